@@ -1,0 +1,38 @@
+// The results table drawn over the graphics layer: per frame the template
+// area clear, the sample plot, the progress bar, every template's cell and
+// the chosen candidates copied into the frame's column. The layout of each
+// program is its own; the driver calls these steps in its loop order.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/graphics.h"
+#include "state/frame_record.h"
+#include "state/template_record.h"
+
+namespace match {
+
+// Frame start: clear the template area, plot the samples in column ImageNo,
+// draw the empty progress bar and set the solid fill for the segments.
+template <class Variant>
+void show_frame_start(Graphics& g, const FrameSamples& frame, int32_t ImageNo);
+
+// The progress-bar segment of template c of char_num, before it is read.
+void show_template_segment(Graphics& g, int c, int char_num);
+
+// Template c's support points in its cell, grey when rejected, yellow when accepted.
+template <class Variant>
+void show_template(Graphics& g, const TemplateFit& tmpl, int c, bool accepted);
+
+// The candidates, best first: outline each one's cell and copy it into column ImageNo.
+template <class Variant>
+void show_candidates(Graphics& g, std::span<const int16_t> candidates, int32_t ImageNo);
+
+// axmatch: the separator line (start-up) and the page clear after every 25 frames.
+void show_separator(Graphics& g);
+void show_page_clear(Graphics& g);
+
+}  // namespace match
+
+#include "display/results_table_impl.h"

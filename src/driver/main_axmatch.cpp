@@ -1,0 +1,5 @@
+// axmatch: each axis by its own extent, two candidates, a key after every frame.
+#include "driver/run.h"
+#include "state/variant.h"
+
+int main(int argc, char** argv) { return match::run_program<match::PerAxis>(argc, argv); }
