@@ -2,4 +2,6 @@
 #include "driver/run.h"
 #include "state/variant.h"
 
-int main(int argc, char** argv) { return match::run_program<match::PerAxis>(argc, argv); }
+int main(int argc, char** argv) {
+    return match::run_program<match::PerAxis>(argc, argv);
+}

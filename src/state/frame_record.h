@@ -17,7 +17,9 @@ struct FrameGeometry {
 };
 
 // image_w for a row of image_h pixels: whole bytes, the last one partly used.
-constexpr int32_t bytes_per_row(int32_t image_h) { return image_h / 8 + (image_h % 8 != 0 ? 1 : 0); }
+constexpr int32_t bytes_per_row(int32_t image_h) {
+    return image_h / 8 + (image_h % 8 != 0 ? 1 : 0);
+}
 
 struct FrameSamples {
     int16_t pattern_no = 0;         // number of samples

@@ -1,0 +1,40 @@
+// Options of both programs: --name=value words before the first positional
+// argument, removed before the argument count is checked, so the seven
+// positional arguments keep their places.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "state/rank_tables.h"
+
+namespace match {
+
+struct Options {
+    bool batch = false;
+    bool help = false;
+    std::optional<uint32_t> seed;       // the clock when absent
+    std::optional<std::string> report;  // "-" is standard output
+    std::optional<std::string> screen;
+    DisplayBackend display = DisplayBackend::automatic;
+    int threads = 0;  // 0: the hardware's threads
+    ItemWeights weights = kItemWeight;
+    bool weights_given = false;
+};
+
+struct ParsedCommandLine {
+    Options options;
+    std::vector<const char*> positional;  // program name first
+    std::string error;                    // one line, without its line end, when refused
+};
+
+ParsedCommandLine parse_command_line(int argc, const char* const* argv);
+
+// The largest weight sum for which every place sum of 62 templates stays
+// below the candidate search's starting value of 10000.
+inline constexpr int kMaxWeightSum = 163;
+
+}  // namespace match

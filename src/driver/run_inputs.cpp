@@ -1,0 +1,83 @@
+#include "driver/run_inputs.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <new>
+
+#include "driver/numeric_argument.h"
+#include "driver/run_stop.h"
+#include "state/capacities.h"
+
+namespace match {
+namespace {
+
+int64_t checked_argument(const char* name, const char* text, int64_t lo, int64_t hi) {
+    const int64_t value = atol_value(text);
+    if (value < lo || value > hi) {
+        throw failure("invalid " + std::string(name) + " " + std::to_string(value) +
+                      ": the allowed range is " + std::to_string(lo) + " to " + std::to_string(hi) +
+                      "\n");
+    }
+    return value;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+RunInputs open_inputs(const std::vector<const char*>& args, const Options& options,
+                      int min_templates) {
+    RunInputs in;
+    in.support_path = args[1];
+    in.image_path = args[3];
+    in.in_file.reset(std::fopen(args[1], "rb"));
+    if (!in.in_file) throw failure("Cannot open file " + in.support_path + "\n");
+
+    in.char_num_arg = checked_argument("char_num", args[2], min_templates, kMaxTemplates);
+    in.AllCharNo = static_cast<int16_t>(in.char_num_arg);
+    in.records = read_support_records(in.in_file.get(), in.AllCharNo);
+
+    in.seed = options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr));
+
+    in.image_h_arg = checked_argument("image_h", args[4], 1, kMaxDimension);
+    in.image_v_arg = checked_argument("image_v", args[5], 1, kMaxDimension);
+    in.geo.image_h = static_cast<int16_t>(in.image_h_arg);
+    in.geo.image_v = static_cast<int16_t>(in.image_v_arg);
+    const int64_t row_bytes = bytes_per_row(in.geo.image_h);
+    const int64_t frame_bytes = row_bytes * in.geo.image_v;
+    if (frame_bytes > kMaxFrameBytes) {
+        throw failure("invalid frame size " + std::to_string(in.image_h_arg) + " x " +
+                      std::to_string(in.image_v_arg) + ": a frame takes " +
+                      std::to_string(frame_bytes) + " bytes; the limit is 32767\n");
+    }
+    in.geo.image_w = static_cast<int16_t>(row_bytes);
+
+    in.search_range_arg = checked_argument("search_range", args[7], 1, kMaxDimension);
+    in.SearchFactor = static_cast<int16_t>(in.search_range_arg);
+
+    try {
+        in.source_image.assign(static_cast<size_t>(in.geo.frame_bytes()), 0);
+    } catch (const std::bad_alloc&) {
+        throw failure("memory allocation error in main : source_image\n");
+    }
+    in.img_file.reset(std::fopen(args[3], "rb"));
+    if (!in.img_file) throw failure("cannot open file " + in.image_path + "\n");
+    return in;
+}
+
+void refuse_input_as_output(const RunInputs& in, const char* option, const std::string& path) {
+    for (const std::string* input : {&in.support_path, &in.image_path}) {
+        if (same_file(path, *input)) {
+            throw failure(std::string(option) + " " + path + " names the input file " + *input +
+                          "; refusing to overwrite it\n");
+        }
+    }
+}
+
+}  // namespace match

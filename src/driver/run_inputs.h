@@ -1,0 +1,43 @@
+// Start-up: the numeric arguments checked in their order, the support
+// records and the open frame file. Any refusal is a RunStop with its line.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/options.h"
+#include "input/support_file.h"
+#include "state/frame_record.h"
+
+namespace match {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+struct RunInputs {
+    std::string support_path, image_path;
+    File in_file, img_file;
+    std::vector<TemplateRecord> records;
+    int16_t AllCharNo = 0;
+    int16_t SearchFactor = 0;
+    FrameGeometry geo;
+    std::vector<uint8_t> source_image;  // the frame buffer, image_w x image_v bytes
+    uint32_t seed = 0;
+    // Raw argument values, for the report.
+    int64_t char_num_arg = 0, image_h_arg = 0, image_v_arg = 0, search_range_arg = 0;
+};
+
+// Start-up steps 3 to 9 (support file, char_num, seed, frame size,
+// search_range, frame file). min_templates is the variant's candidate count.
+RunInputs open_inputs(const std::vector<const char*>& args, const Options& options,
+                      int min_templates);
+
+// Refuses an output path that names one of the input files.
+void refuse_input_as_output(const RunInputs& in, const char* option, const std::string& path);
+
+}  // namespace match

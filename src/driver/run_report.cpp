@@ -1,0 +1,108 @@
+#include "driver/run_report.h"
+
+#include "driver/json_text.h"
+
+namespace match {
+namespace {
+
+template <class T>
+void append_int_list(std::string& out, std::span<const T> values) {
+    out += '[';
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i != 0) out += ',';
+        out += std::to_string(values[i]);
+    }
+    out += ']';
+}
+
+void append_key(std::string& out, const char* key) {
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+}  // namespace
+
+std::string run_line(const RunDescription& r) {
+    std::string out = "{\"run\":{";
+    append_key(out, "program");
+    append_json_string(out, r.program);
+    out += ",\"seed\":" + std::to_string(r.seed) + ',';
+    append_key(out, "support");
+    append_json_string(out, r.support);
+    out += ",\"char_num\":" + std::to_string(r.char_num) + ',';
+    append_key(out, "image");
+    append_json_string(out, r.image);
+    out += ",\"image_h\":" + std::to_string(r.image_h);
+    out += ",\"image_v\":" + std::to_string(r.image_v);
+    out += ",\"search_range\":" + std::to_string(r.search_range) + ',';
+    append_key(out, "weights");
+    append_int_list<int16_t>(out, r.weights);
+    out += "}}";
+    return out;
+}
+
+std::string frame_line(const FrameOutcome& f) {
+    std::string out = "{\"frame\":" + std::to_string(f.frame);
+    out += ",\"column\":" + std::to_string(f.column);
+    out += ",\"samples\":" + std::to_string(f.samples);
+    out += ",\"center\":[";
+    append_json_float(out, f.center[0]);
+    out += ',';
+    append_json_float(out, f.center[1]);
+    out += "],\"templates\":[";
+    for (size_t i = 0; i < f.templates.size(); ++i) {
+        const TemplateOutcome& t = f.templates[i];
+        if (i != 0) out += ',';
+        out += "{\"index\":" + std::to_string(t.index) + ",\"points\":" + std::to_string(t.points);
+        out += t.accepted ? ",\"accepted\":true" : ",\"accepted\":false";
+        out += ",\"energy\":[";
+        for (size_t k = 0; k < t.energy.size(); ++k) {
+            if (k != 0) out += ',';
+            append_json_float(out, t.energy[k]);
+        }
+        out += "]}";
+    }
+    out += "],\"total_rank\":";
+    append_int_list<int16_t>(out, f.total_rank);
+    out += ",\"candidates\":";
+    append_int_list<int16_t>(out, f.candidates);
+    out += '}';
+    return out;
+}
+
+std::string end_line(RunEnd end, int64_t frames, const std::string& message) {
+    static constexpr const char* kNames[] = {"normal", "escape", "abort", "error"};
+    std::string out = "{\"end\":\"";
+    out += kNames[static_cast<int>(end)];
+    out += "\",\"frames\":" + std::to_string(frames);
+    if (end == RunEnd::error) {
+        out += ",\"message\":";
+        append_json_string(out, message);
+    }
+    out += '}';
+    return out;
+}
+
+void RunReport::Closer::operator()(std::FILE* f) const {
+    std::fclose(f);
+}
+
+bool RunReport::open(const std::string& path) {
+    if (path == "-") {
+        out_ = stdout;
+        return true;
+    }
+    file_.reset(std::fopen(path.c_str(), "w"));
+    out_ = file_.get();
+    return out_ != nullptr;
+}
+
+void RunReport::write(const std::string& line) {
+    if (out_ == nullptr) return;
+    std::fputs(line.c_str(), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+}
+
+}  // namespace match

@@ -1,0 +1,65 @@
+// The run report: JSON Lines written as the run goes, one line per frame,
+// flushed, so a long run can be followed and a stopped one keeps its frames.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "state/rank_tables.h"
+
+namespace match {
+
+struct RunDescription {
+    std::string program;
+    uint32_t seed = 0;
+    std::string support, image;
+    int64_t char_num = 0, image_h = 0, image_v = 0, search_range = 0;
+    ItemWeights weights = kItemWeight;
+};
+
+// One template of a frame, as scored and before the ranking sorts.
+struct TemplateOutcome {
+    int16_t index = 0;
+    int16_t points = 0;
+    bool accepted = false;
+    EnergyRow energy{};
+};
+
+struct FrameOutcome {
+    int64_t frame = 0;   // index in the file, frames without ink counted
+    int32_t column = 0;  // ImageNo
+    int16_t samples = 0;
+    float center[2] = {0.0f, 0.0f};
+    std::vector<TemplateOutcome> templates;
+    std::vector<int16_t> total_rank;
+    std::vector<int16_t> candidates;
+};
+
+enum class RunEnd { normal, escape, abort, error };
+
+std::string run_line(const RunDescription& run);
+std::string frame_line(const FrameOutcome& frame);
+std::string end_line(RunEnd end, int64_t frames, const std::string& message);
+
+// Where the lines go; absent when no --report was given.
+class RunReport {
+  public:
+    RunReport() = default;
+    // Opens path ("-" for standard output); false with errno set when it cannot.
+    bool open(const std::string& path);
+    bool active() const { return out_ != nullptr; }
+    void write(const std::string& line);  // the line and its end, flushed
+
+  private:
+    struct Closer {
+        void operator()(std::FILE* f) const;
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    std::FILE* out_ = nullptr;
+};
+
+}  // namespace match

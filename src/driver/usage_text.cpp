@@ -1,0 +1,33 @@
+#include "driver/usage_text.h"
+
+#include <cstdio>
+
+namespace match {
+
+void print_usage(const char* program) {
+    std::printf("Description : %s use thinned ORVELIA use voronoi algorithm\n\n", program);
+    std::printf("Usage : %s support char_num image image_h image_v out_file\n\n", program);
+    std::printf("Arguments :\n");
+    std::printf("    support\t: char support file\n");
+    std::printf("    char_num\t: # of character support\n");
+    std::printf("    image\t: input image\n");
+    std::printf("    image_h\t: image horizontal resolution\n");
+    std::printf("    image_v\t: image vertical resolution\n");
+    std::printf("    out_file    : output filename\n");
+    std::printf("    search_range: 4 for 1/2, 6 for 1/3, 8 for 1/4...\n");
+}
+
+void print_option_list() {
+    std::printf(
+        "\nOptions (before the arguments; -- ends them):\n"
+        "    --batch             no key waits and no key abort\n"
+        "    --seed=N            seed the shuffle with N (0 to 4294967295) instead of the clock\n"
+        "    --report=PATH       write a JSON Lines run report to PATH (- for standard output)\n"
+        "    --screen=PATH       write the final screen as a PNG (axmatch also every page)\n"
+        "    --display=MODE      auto, window or none (default auto)\n"
+        "    --threads=N         worker threads, 1 to 1024 (default: the hardware's)\n"
+        "    --weights=W0,...,W8 criterion weights (default 3,3,3,1,1,1,1,1,1)\n"
+        "    --help              this text\n");
+}
+
+}  // namespace match
