@@ -1,0 +1,29 @@
+// Runs a built program as a process for the end-to-end tests: arguments,
+// optional standard input and working folder in; standard output and the
+// exit status out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace match::testing {
+
+struct ProcessResult {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out;
+};
+
+ProcessResult run_process(const std::vector<std::string>& argv, const std::string& input = {},
+                          const std::string& cwd = {});
+
+// A fresh empty folder under the system's temporary folder.
+std::string make_temp_dir();
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);
+bool file_exists(const std::string& path);
+
+// The built programs.
+std::string program_path(const std::string& name);
+
+}  // namespace match::testing
