@@ -1,8 +1,10 @@
 // Keyboard of the programs: a non-blocking test for a waiting key and a
 // blocking read of one key, over the terminal or a pipe, and over an optional
 // second source (the window). Owns the terminal mode: raw while a Keyboard
-// lives, restored on destruction and on SIGINT/SIGTERM.
+// lives, restored on destruction, restore(), exit() and SIGINT/SIGTERM.
 #pragma once
+
+#include "platform/key_sequence.h"  // kSequenceKey: arrows and function keys
 
 namespace match {
 
@@ -13,7 +15,7 @@ inline constexpr int kInterrupted = -2;  // getch ended by SIGINT or SIGTERM
 // A second place keys can come from, such as the window. Implemented by the
 // display backend; the keyboard never owns it.
 class KeySource {
-public:
+  public:
     virtual ~KeySource() = default;
     // True when a key is waiting (does not take it). Never blocks.
     virtual bool key_waiting() = 0;
@@ -23,27 +25,36 @@ public:
 };
 
 class Keyboard {
-public:
-    Keyboard();  // raw mode when standard input is a terminal; installs the signal handlers
+  public:
+    Keyboard();   // raw mode when standard input is a terminal; installs the signal handlers
     ~Keyboard();  // restores the terminal
     Keyboard(const Keyboard&) = delete;
     Keyboard& operator=(const Keyboard&) = delete;
 
     void set_source(KeySource* source) { source_ = source; }
 
-    // A key is waiting on the terminal or in the source; false on a pipe.
+    // A key is waiting on the terminal or in the source (a pipe never counts),
+    // or a stop has been requested. Never blocks; takes nothing.
     bool kbhit();
-    // Blocks for one key: its code (Escape = 27), kEndOfInput at the end of
-    // piped input, kInterrupted when a signal ends the wait.
+    // Blocks for one key: its code (Escape = 27, kSequenceKey for keys the
+    // terminal sends as a sequence), kEndOfInput at the end of piped input
+    // (with a source: keeps waiting for the source instead), kInterrupted
+    // when a signal ends the wait or has already arrived.
     int getch();
     // SIGINT or SIGTERM has arrived.
     static bool interrupted();
     // Restores the terminal now (also safe to call twice).
     void restore();
 
-private:
+  private:
+    int read_key();          // one key from standard input, or kEndOfInput
+    int wait_with_source();  // getch() while a source is set
+
     KeySource* source_ = nullptr;
     bool raw_ = false;
+    bool terminal_ = false;     // standard input is a terminal
+    bool input_ended_ = false;  // standard input has ended; it is read no more
+    int unread_ = -1;           // a byte read past the last key, handed out next
 };
 
 }  // namespace match

@@ -1,0 +1,120 @@
+#include "platform/interruption.h"
+
+#include <poll.h>
+#include <signal.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+#include "platform/terminal_mode.h"
+
+namespace match {
+namespace {
+
+constexpr std::array kStopSignals = {SIGINT, SIGTERM};
+constexpr std::array kFatalSignals = {SIGQUIT, SIGHUP};
+
+volatile std::sig_atomic_t stop_flag = 0;
+
+// The handlers in place before ours, put back by the last remove call.
+struct PreviousHandlers {
+    int installs = 0;
+    std::array<struct sigaction, kStopSignals.size()> stop{};
+    std::array<struct sigaction, kFatalSignals.size()> fatal{};
+};
+PreviousHandlers previous;
+
+void take_default_action(int signal_number) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+    raise(signal_number);  // delivered as soon as the handler returns
+}
+
+extern "C" void on_stop_signal(int signal_number) {
+    const int saved_errno = errno;
+    restore_terminal_mode();
+    if (stop_flag) take_default_action(signal_number);
+    stop_flag = 1;
+    errno = saved_errno;
+}
+
+extern "C" void on_fatal_signal(int signal_number) {
+    const int saved_errno = errno;
+    restore_terminal_mode();
+    take_default_action(signal_number);
+    errno = saved_errno;
+}
+
+// No SA_RESTART: a blocking call that a stop signal hits returns at once.
+void install(int signal_number, void (*handler)(int), struct sigaction& old) {
+    sigaction(signal_number, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (int s : kStopSignals) sigaddset(&action.sa_mask, s);
+    sigaction(signal_number, &action, nullptr);
+}
+
+sigset_t stop_signal_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kStopSignals) sigaddset(&set, s);
+    return set;
+}
+
+timespec as_timespec(int timeout_ms) {
+    return {timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
+}
+
+}  // namespace
+
+void install_signal_handlers() {
+    if (previous.installs++ > 0) return;
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
+        install(kStopSignals[i], on_stop_signal, previous.stop[i]);
+    for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
+        install(kFatalSignals[i], on_fatal_signal, previous.fatal[i]);
+}
+
+void remove_signal_handlers() {
+    if (previous.installs == 0 || --previous.installs > 0) return;
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
+        sigaction(kStopSignals[i], &previous.stop[i], nullptr);
+    for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
+        sigaction(kFatalSignals[i], &previous.fatal[i], nullptr);
+}
+
+bool stop_requested() {
+    return stop_flag != 0;
+}
+
+// The stop signals stay blocked from the flag test until ppoll, which lets
+// them in atomically; so a signal arriving in between still ends the wait.
+WaitResult wait_readable(int fd, int timeout_ms) {
+    const sigset_t stops = stop_signal_set();
+    sigset_t outside;
+    pthread_sigmask(SIG_BLOCK, &stops, &outside);
+    sigset_t during = outside;
+    for (int s : kStopSignals) sigdelset(&during, s);
+
+    int ready = 0;
+    int error = 0;
+    if (!stop_requested()) {
+        pollfd watched{fd, POLLIN, 0};
+        const timespec limit = as_timespec(timeout_ms);
+        ready = ppoll(&watched, 1, timeout_ms < 0 ? nullptr : &limit, &during);
+        error = errno;
+    }
+    pthread_sigmask(SIG_SETMASK, &outside, nullptr);
+
+    if (stop_requested()) return WaitResult::stopped;
+    if (ready > 0) return WaitResult::ready;
+    if (ready < 0 && error != EINTR) return WaitResult::ready;  // let the read report it
+    return WaitResult::timed_out;
+}
+
+}  // namespace match
