@@ -22,6 +22,17 @@ int64_t checked_argument(const char* name, const char* text, int64_t lo, int64_t
     return value;
 }
 
+// fopen opens a folder for reading too; its reads then fail like an empty file.
+std::FILE* open_file(const char* path) {
+    std::FILE* f = std::fopen(path, "rb");
+    struct stat st {};
+    if (f != nullptr && (::fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode))) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return f;
+}
+
 bool same_file(const std::string& a, const std::string& b) {
     struct stat sa {
     }, sb{};
@@ -36,7 +47,7 @@ RunInputs open_inputs(const std::vector<const char*>& args, const Options& optio
     RunInputs in;
     in.support_path = args[1];
     in.image_path = args[3];
-    in.in_file.reset(std::fopen(args[1], "rb"));
+    in.in_file.reset(open_file(args[1]));
     if (!in.in_file) throw failure("Cannot open file " + in.support_path + "\n");
 
     in.char_num_arg = checked_argument("char_num", args[2], min_templates, kMaxTemplates);
@@ -66,7 +77,7 @@ RunInputs open_inputs(const std::vector<const char*>& args, const Options& optio
     } catch (const std::bad_alloc&) {
         throw failure("memory allocation error in main : source_image\n");
     }
-    in.img_file.reset(std::fopen(args[3], "rb"));
+    in.img_file.reset(open_file(args[3]));
     if (!in.img_file) throw failure("cannot open file " + in.image_path + "\n");
     return in;
 }
