@@ -1,0 +1,342 @@
+// Every way a run is refused, end to end on a terminal: the one message, the
+// status 255, no out_file created, the report (when one was opened) ended
+// with the error and the printed message, the inputs untouched, and the
+// terminal back in its line-by-line, echoing mode.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "common/fixture_files.h"
+#include "common/process_runner.h"
+#include "common/pty_process.h"
+#include "common/report_reading.h"
+
+namespace match {
+namespace {
+
+using namespace match::testing;
+using nlohmann::json;
+
+const Points kSquare = {{0, 0}, {0, 10}, {10, 0}, {10, 10}};
+const Points kFar = {{0, 0}, {0, 30}, {30, 0}, {30, 30}};  // no two within 20 units
+
+Points many_points(int n) {
+    Points out;
+    for (int i = 0; i < n; ++i) out.emplace_back(i % 30, i / 30);
+    return out;
+}
+
+// A 16 x 16 frame of 4 samples.
+std::string four_samples() {
+    return packed_frame(16, 16, block(2, 2, 12, 12));
+}
+
+struct Case {
+    const char* name;
+    const char* program;
+    std::vector<std::string> options;  // {D} is the run's folder
+    std::string support, image;
+    std::vector<std::string> numbers;  // char_num image_h image_v search_range
+    std::string message;               // {D} is the run's folder, {P} the program
+    int frames;                        // frames in the report; -1: refused at start-up
+    std::string support_arg = "{D}/t.sup";
+    std::string image_arg = "{D}/f.img";
+    bool usage_follows = false;  // the usage text comes after the message
+};
+
+std::string expand(std::string text, const std::string& dir, const std::string& program) {
+    for (const auto& [key, value] : {std::pair{"{D}", dir}, std::pair{"{P}", program}}) {
+        for (size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, 3, value);
+    }
+    return text;
+}
+
+// The text as the terminal shows it at the end: the terminal turns a line end
+// into "\r\n", and any other carriage return starts its line again, so a
+// progress line overwritten in place leaves nothing.
+std::string as_shown(const std::string& text) {
+    std::string out, line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (ch == '\r') {
+            line.clear();
+        } else if (ch == '\n') {
+            out += line + '\n';
+            line.clear();
+        } else {
+            line += ch;
+        }
+    }
+    return out + line;
+}
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> all = [] {
+        const std::string sup = support_record(kSquare) + support_record(kSquare);
+        const std::string img = four_samples();
+        const std::vector<std::string> ok = {"3", "16", "16", "4"};
+        std::vector<Case> c = {
+            {"CharNumBelowTheCandidates",
+             "sqmatch",
+             {},
+             sup,
+             img,
+             {"2", "16", "16", "4"},
+             "invalid char_num 2: the allowed range is 3 to 62\n",
+             -1},
+            {"CharNumAboveTheTable",
+             "axmatch",
+             {},
+             sup,
+             img,
+             {"63", "16", "16", "4"},
+             "invalid char_num 63: the allowed range is 2 to 62\n",
+             -1},
+            {"ImageWidthZero",
+             "sqmatch",
+             {},
+             sup,
+             img,
+             {"3", "0", "16", "4"},
+             "invalid image_h 0: the allowed range is 1 to 32767\n",
+             -1},
+            {"ImageHeightBeyond16Bits",
+             "axmatch",
+             {},
+             sup,
+             img,
+             {"3", "16", "32768", "4"},
+             "invalid image_v 32768: the allowed range is 1 to 32767\n",
+             -1},
+            {"SearchRangeZero",
+             "sqmatch",
+             {},
+             sup,
+             img,
+             {"3", "16", "16", "0"},
+             "invalid search_range 0: the allowed range is 1 to 32767\n",
+             -1},
+            {"SearchRangeNegative",
+             "axmatch",
+             {},
+             sup,
+             img,
+             {"3", "16", "16", "-4"},
+             "invalid search_range -4: the allowed range is 1 to 32767\n",
+             -1},
+            {"FrameOneByteTooLarge",
+             "sqmatch",
+             {},
+             sup,
+             img,
+             {"3", "1024", "256", "4"},
+             "invalid frame size 1024 x 256: a frame takes 32768 bytes; the limit is 32767\n",
+             -1},
+            {"SupportMissing",
+             "sqmatch",
+             {},
+             sup,
+             img,
+             ok,
+             "Cannot open file {D}/none\n",
+             -1,
+             "{D}/none"},
+            {"SupportIsAFolder",
+             "axmatch",
+             {},
+             sup,
+             img,
+             ok,
+             "Cannot open file {D}/sub\n",
+             -1,
+             "{D}/sub"},
+            {"ImageMissing",
+             "axmatch",
+             {},
+             sup,
+             img,
+             ok,
+             "cannot open file {D}/none\n",
+             -1,
+             "{D}/t.sup",
+             "{D}/none"},
+            {"ImageIsAFolder",
+             "sqmatch",
+             {},
+             sup,
+             img,
+             ok,
+             "cannot open file {D}/sub\n",
+             -1,
+             "{D}/t.sup",
+             "{D}/sub"},
+            {"ReportFolderMissing",
+             "sqmatch",
+             {"--report={D}/no/r.jsonl"},
+             sup,
+             img,
+             ok,
+             "cannot open report file {D}/no/r.jsonl\n",
+             -1},
+            {"ReportIsTheSupportThroughALink",
+             "sqmatch",
+             {"--report={D}/link"},
+             sup,
+             img,
+             ok,
+             "--report {D}/link names the input file {D}/t.sup; refusing to overwrite it\n",
+             -1},
+            {"ReportIsTheImageByAnotherName",
+             "axmatch",
+             {"--report=./f.img"},
+             sup,
+             img,
+             ok,
+             "--report ./f.img names the input file f.img; refusing to overwrite it\n",
+             -1,
+             "t.sup",
+             "f.img"},
+            {"ScreenIsTheSupport",
+             "sqmatch",
+             {"--screen={D}/./t.sup"},
+             sup,
+             img,
+             ok,
+             "--screen {D}/./t.sup names the input file {D}/t.sup; refusing to overwrite it\n",
+             -1},
+            {"ScreenIsTheImageThroughALink",
+             "axmatch",
+             {"--screen={D}/link-img"},
+             sup,
+             img,
+             ok,
+             "--screen {D}/link-img names the input file {D}/f.img; refusing to overwrite it\n",
+             -1},
+            {"UnknownOption",
+             "sqmatch",
+             {"--report={D}/r.jsonl", "--colour=red"},
+             sup,
+             img,
+             ok,
+             "{P}: unknown option --colour\n",
+             -1,
+             "{D}/t.sup",
+             "{D}/f.img",
+             true},
+            // Refused while running: the report holds every frame before.
+            {"FrameWithTooMuchInk",
+             "axmatch",
+             {},
+             sup,
+             packed_frame(128, 128, block(10, 10, 12, 12)) +
+                 packed_frame(128, 128, block(0, 0, 64, 128)),
+             {"3", "128", "128", "4"},
+             "frame 1 has 8192 ink pixels; the limit is 8191\n",
+             1},
+            {"TemplateWithTooManyPoints",
+             "sqmatch",
+             {},
+             support_record(kSquare) + support_record(many_points(301)),
+             img,
+             ok,
+             "template 1 has 301 support points; the limit is 300\n",
+             0},
+            {"TemplateTooWide",
+             "sqmatch",
+             {},
+             support_record({{-20000, 0}, {20000, 0}, {0, 5}, {0, 10}}),
+             img,
+             ok,
+             "template 0 spans 40001 grid units; the limit is 32767\n",
+             0},
+            {"TopologyWithoutNeighbours",
+             "sqmatch",
+             {},
+             support_record(kFar),
+             img,
+             ok,
+             "divide by 0 : count1 in check_energy_topology\n",
+             0},
+            // Frame 0 (9 samples) rejects both templates; frame 1 (4 samples)
+            // accepts the two points 30 units apart.
+            {"TopologyStopAfterAFrame",
+             "axmatch",
+             {},
+             support_record(kSquare) + support_record({{0, 0}, {0, 30}}),
+             packed_frame(18, 18, block(0, 0, 18, 18)) + packed_frame(18, 18, block(2, 2, 12, 12)),
+             {"2", "18", "18", "4"},
+             "divide by 0 : count1 in check_energy_topology\n",
+             1},
+        };
+        return c;
+    }();
+    return all;
+}
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Refusal : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Refusal, OneMessageStatus255NothingHalfWrittenTerminalRestored) {
+    const Case& c = GetParam();
+    const std::string dir = make_temp_dir();
+    const std::string program = program_path(c.program);
+    write_file(dir + "/t.sup", c.support);
+    write_file(dir + "/f.img", c.image);
+    ASSERT_EQ(mkdir((dir + "/sub").c_str(), 0755), 0);
+    ASSERT_EQ(symlink((dir + "/t.sup").c_str(), (dir + "/link").c_str()), 0);
+    ASSERT_EQ(symlink((dir + "/f.img").c_str(), (dir + "/link-img").c_str()), 0);
+
+    std::vector<std::string> argv = {program, "--batch", "--display=none"};
+    for (const std::string& o : c.options) argv.push_back(expand(o, dir, program));
+    const bool report_given =
+        c.frames >= 0 || (!c.options.empty() && c.options[0].rfind("--report=", 0) == 0);
+    if (c.frames >= 0) argv.push_back("--report=" + dir + "/r.jsonl");
+    for (const std::string& a :
+         {expand(c.support_arg, dir, program), c.numbers[0], expand(c.image_arg, dir, program),
+          c.numbers[1], c.numbers[2], std::string("out"), c.numbers[3]}) {
+        argv.push_back(a);
+    }
+
+    PtyProcess run(argv, dir);
+    EXPECT_EQ(run.wait(), 255);
+    const std::string message = expand(c.message, dir, program);
+    const std::string printed = as_shown(run.output());
+    if (c.usage_follows) {
+        EXPECT_EQ(printed.substr(0, message.size()), message);
+        EXPECT_NE(printed.find("Usage : " + program), std::string::npos);
+    } else {
+        EXPECT_EQ(printed, message);
+    }
+    const tcflag_t modes = run.local_modes();
+    EXPECT_TRUE((modes & ICANON) != 0 && (modes & ECHO) != 0) << "terminal left raw";
+
+    EXPECT_FALSE(file_exists(dir + "/out"));
+    EXPECT_EQ(read_file(dir + "/t.sup"), c.support);
+    EXPECT_EQ(read_file(dir + "/f.img"), c.image);
+    if (!report_given) return;
+    // A report refused at start-up may not exist; one that exists is ended.
+    const std::string report_path = dir + "/r.jsonl";
+    if (c.frames < 0 && !file_exists(report_path)) return;
+    const std::vector<json> lines = report_records(read_file(report_path));
+    ASSERT_FALSE(lines.empty());
+    const json end = {
+        {"end", "error"}, {"frames", c.frames < 0 ? 0 : c.frames}, {"message", message}};
+    EXPECT_EQ(lines.back(), end);
+    if (c.frames >= 0) {
+        EXPECT_EQ(lines.size(), static_cast<size_t>(c.frames) + 2);  // run, frames, end
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Refusal, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace match
