@@ -1,5 +1,9 @@
 #include "driver/run_report.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "driver/json_text.h"
 
 namespace match {
@@ -100,9 +104,20 @@ bool RunReport::open(const std::string& path) {
 
 void RunReport::write(const std::string& line) {
     if (out_ == nullptr) return;
-    std::fputs(line.c_str(), out_);
-    std::fputc('\n', out_);
-    std::fflush(out_);
+    // One write call per line, past the stream's buffer (a frame line can be
+    // larger): a run killed between two lines leaves only whole lines.
+    std::string text;
+    text.reserve(line.size() + 1);
+    text += line;
+    text += '\n';
+    std::fflush(out_);  // whatever the stream holds goes first
+    const int fd = fileno(out_);
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
 }
 
 }  // namespace match
