@@ -40,6 +40,12 @@ PtyProcess::~PtyProcess() {
     if (terminal_ >= 0) close(terminal_);
 }
 
+void PtyProcess::type(const std::string& bytes) {
+    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        throw std::runtime_error("cannot type on the terminal");
+    }
+}
+
 tcflag_t PtyProcess::local_modes() const {
     termios mode{};
     if (tcgetattr(terminal_, &mode) != 0) throw std::runtime_error("tcgetattr");

@@ -21,6 +21,8 @@ class PtyProcess {
     PtyProcess& operator=(const PtyProcess&) = delete;
 
     pid_t pid() const { return pid_; }
+    // Types bytes on the terminal, as keys pressed.
+    void type(const std::string& bytes);
     // The terminal's local modes (ICANON, ECHO, ...) as they are now.
     tcflag_t local_modes() const;
     // Waits for the end, collecting the output; kills the program if it has
