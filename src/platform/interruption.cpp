@@ -13,7 +13,8 @@ namespace match {
 namespace {
 
 constexpr std::array kStopSignals = {SIGINT, SIGTERM};
-constexpr std::array kFatalSignals = {SIGQUIT, SIGHUP};
+// SIGPIPE: the reader of our output has gone; SIGABRT: std::terminate.
+constexpr std::array kFatalSignals = {SIGQUIT, SIGHUP, SIGPIPE, SIGABRT};
 
 volatile std::sig_atomic_t stop_flag = 0;
 

@@ -1,8 +1,9 @@
 // SIGINT and SIGTERM turned into a request to stop: the handlers put the
 // terminal back and raise a process-wide flag that the keyboard reports; a
-// second such signal ends the process at once. SIGQUIT and SIGHUP put the
-// terminal back and then take their usual course. Also owns the one wait for
-// input that such a signal always ends, with no window for a lost wake-up.
+// second such signal ends the process at once. SIGQUIT, SIGHUP, SIGPIPE and
+// SIGABRT put the terminal back and then take their usual course. Also owns
+// the one wait for input that such a signal always ends, with no window for
+// a lost wake-up.
 #pragma once
 
 namespace match {
