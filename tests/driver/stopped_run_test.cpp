@@ -174,5 +174,16 @@ TEST(Killed, WhileWaitingForAKeyKeepsEveryShownFrame) {
     expect_frames(lines, 1, 5);
 }
 
+TEST(ReaderGone, ReportOnStandardOutputToAClosedPipeRestoresTheTerminal) {
+    const LongRun in;
+    std::string command;
+    for (const std::string& a : in.argv("sqmatch", true)) {
+        command += (a.rfind("--report=", 0) == 0 ? std::string("--report=-") : a) + ' ';
+    }
+    PtyProcess run({"/bin/sh", "-c", command + "| head -c 100 >/dev/null"}, in.dir);
+    run.wait();
+    EXPECT_TRUE(canonical_with_echo(run.local_modes())) << "terminal left raw";
+}
+
 }  // namespace
 }  // namespace match
