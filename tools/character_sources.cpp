@@ -1,0 +1,83 @@
+#include "character_sources.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "char_list.h"
+#include "glyph_set.h"
+#include "image_reading.h"
+#include "labels_file.h"
+
+namespace match {
+namespace {
+
+std::string threshold_text(const Threshold& t) {
+    return t.otsu ? "Otsu's level" : "level " + std::to_string(t.level);
+}
+
+}  // namespace
+
+char32_t label_from_file_name(const std::string& path) {
+    try {
+        const std::vector<char32_t> stem = decode_utf8(std::filesystem::path(path).stem().string());
+        return stem.size() == 1 ? stem[0] : kUnknownLabel;
+    } catch (const std::invalid_argument&) {
+        return kUnknownLabel;
+    }
+}
+
+std::vector<SourceCharacter> characters_from_images(const std::vector<std::string>& paths,
+                                                    const ImageSettings& settings) {
+    std::vector<SourceCharacter> out;
+    for (const std::string& path : paths) {
+        const Bitmap b = binarise(read_ink_image(path, settings.light_ink), settings.threshold);
+        const Box box = ink_box(b);
+        if (box.empty())
+            throw std::runtime_error("image " + path + " has no ink at " +
+                                     threshold_text(settings.threshold));
+        out.push_back(SourceCharacter{crop(b, box), label_from_file_name(path), path});
+    }
+    return out;
+}
+
+std::vector<SourceCharacter> characters_from_pages(const std::vector<std::string>& paths,
+                                                   const ImageSettings& settings,
+                                                   const SegmentOptions& segment) {
+    std::vector<SourceCharacter> out;
+    for (const std::string& path : paths) {
+        const Bitmap page = binarise(read_ink_image(path, settings.light_ink), settings.threshold);
+        std::vector<SegmentedCharacter> chars = segment_characters(page, segment);
+        if (chars.empty())
+            throw std::runtime_error("image " + path + " has no characters at " +
+                                     threshold_text(settings.threshold));
+        for (size_t i = 0; i < chars.size(); ++i)
+            out.push_back(SourceCharacter{std::move(chars[i].glyph), kUnknownLabel,
+                                          path + " character " + std::to_string(i + 1)});
+    }
+    return out;
+}
+
+std::vector<Bitmap> frames_from_sources(const std::vector<SourceCharacter>& sources,
+                                        const FrameBox& box, ScaleMode mode) {
+    std::vector<Box> sizes;
+    for (const SourceCharacter& s : sources) sizes.push_back(ink_box(s.glyph));
+    const double shared = fit_factor(sizes, box);
+    std::vector<Bitmap> out;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const double factor = mode == ScaleMode::set ? shared : fit_factor({&sizes[i], 1}, box);
+        out.push_back(centre_in_frame(scale_bitmap(sources[i].glyph, factor), box));
+    }
+    return out;
+}
+
+std::vector<Bitmap> frames_from_text(const FontFace& font, const std::vector<char32_t>& chars,
+                                     const FrameBox& box, const Threshold& threshold,
+                                     ScaleMode mode) {
+    if (mode == ScaleMode::set) return render_glyph_set(font, chars, box, threshold);
+    std::vector<Bitmap> out;
+    for (const char32_t& c : chars)
+        out.push_back(render_glyph_set(font, {&c, 1}, box, threshold)[0]);
+    return out;
+}
+
+}  // namespace match

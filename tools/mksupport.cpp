@@ -1,0 +1,306 @@
+// mksupport: a font and a character list become a support file. Every
+// glyph is drawn into the glyph grid at one scale for the whole list,
+// thinned, and reduced to support points along its skeleton. The spacing
+// of the points is calibrated against frames: the same characters drawn at
+// the frame size, or the labelled frames the templates are meant for.
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "char_list.h"
+#include "density_check.h"
+#include "frame_reading.h"
+#include "glyph_set.h"
+#include "input/support_file_writer.h"
+#include "labels_file.h"
+#include "output_file.h"
+#include "spacing_calibration.h"
+#include "state/capacities.h"
+#include "support_points.h"
+#include "template_building.h"
+#include "template_preview.h"
+#include "tool_main.h"
+
+namespace match {
+namespace {
+
+struct Settings {
+    std::string font, output, chars{kDefaultChars}, frame = "64x64", preview;
+    std::vector<std::string> against;
+    int32_t frame_margin = 2;
+    double spacing = 0.0;  // 0: calibrated
+    double ratio = 2.0;    // the calibration's target median
+};
+
+struct Templates {
+    std::vector<char32_t> chars;
+    std::vector<Bitmap> glyphs, skeletons;
+    std::vector<SkeletonLayout> layouts;
+    std::vector<int32_t> own_samples;  // of each character drawn at the frame size
+};
+
+// Frames of the --against files whose label is one of the characters.
+struct AgainstFrames {
+    std::vector<LabelledSamples> frames;
+    size_t unlabelled = 0;
+};
+
+std::string number_text(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+std::vector<char32_t> checked_chars(const std::string& text) {
+    const std::vector<char32_t> chars = decode_utf8(text);
+    if (chars.empty()) throw std::invalid_argument("the character list is empty");
+    std::set<char32_t> seen;
+    for (char32_t c : chars) {
+        if (is_blank(c))
+            throw std::invalid_argument("the character list holds the blank " + describe_char(c));
+        if (!seen.insert(c).second)
+            throw std::invalid_argument("the character list holds " + describe_char(c) + " twice");
+    }
+    if (chars.size() > static_cast<size_t>(kMaxTemplates))
+        std::fprintf(stderr, "mksupport: warning: %zu characters; the programs read at most %d\n",
+                     chars.size(), kMaxTemplates);
+    return chars;
+}
+
+Templates draw_templates(const FontFace& font, std::vector<char32_t> chars,
+                         const FrameBox& frame_box) {
+    Templates t;
+    t.chars = std::move(chars);
+    const FrameBox grid_box{kGlyphGrid, kGlyphGrid, kGridMargin};
+    t.glyphs = render_glyph_set(font, t.chars, grid_box, Threshold{false, 128});
+    for (const Bitmap& g : t.glyphs) {
+        t.skeletons.push_back(glyph_skeleton(g));
+        t.layouts.push_back(skeleton_layout(t.skeletons.back()));
+    }
+    for (const Bitmap& f : render_glyph_set(font, t.chars, frame_box, Threshold{}))
+        t.own_samples.push_back(sample_count(f));
+    std::printf("glyph grid at %.1f units per em; frames at %.1f pixels per em\n",
+                glyph_set_scale(font, t.chars, grid_box) * font.units_per_em(),
+                glyph_set_scale(font, t.chars, frame_box) * font.units_per_em());
+    return t;
+}
+
+AgainstFrames read_against(const std::vector<std::string>& paths, const FrameGeometry& geo,
+                           const std::vector<char32_t>& chars) {
+    AgainstFrames out;
+    for (const std::string& path : paths) {
+        const std::vector<Bitmap> frames = read_frames(path, geo);
+        const std::vector<char32_t> labels = read_labels_file(path + ".labels");
+        if (labels.size() != frames.size())
+            throw std::runtime_error(path + ".labels has " + std::to_string(labels.size()) +
+                                     " labels for " + std::to_string(frames.size()) +
+                                     " frames in " + path);
+        for (size_t k = 0; k < frames.size(); ++k) {
+            const auto at = std::find(chars.begin(), chars.end(), labels[k]);
+            const int32_t samples = sample_count(frames[k]);
+            if (at == chars.end() || samples == 0) {
+                ++out.unlabelled;
+                continue;
+            }
+            out.frames.push_back({size_t(at - chars.begin()), samples});
+        }
+    }
+    return out;
+}
+
+double choose_spacing(const Settings& s, const Templates& t, const AgainstFrames& against) {
+    if (s.spacing != 0.0) {
+        std::printf("spacing %.2f grid units, as given\n", s.spacing);
+        return s.spacing;
+    }
+    std::vector<LabelledSamples> frames = against.frames;
+    if (s.against.empty())
+        for (size_t i = 0; i < t.chars.size(); ++i)
+            if (t.own_samples[i] > 0) frames.push_back({i, t.own_samples[i]});
+    if (frames.empty()) throw std::runtime_error("no labelled frame to calibrate the spacing on");
+    const SpacingScore best = calibrate_spacing(t.layouts, frames, s.ratio);
+    std::printf("spacing %.2f grid units: median %.2f points per sample against %s\n", best.spacing,
+                best.median,
+                s.against.empty() ? "the characters drawn at the frame size" : "the given frames");
+    return best.spacing;
+}
+
+struct Row {
+    char32_t c;
+    int32_t points, samples;
+    float ratio;                 // against the character drawn at the frame size
+    std::vector<float> against;  // against each given frame labelled c
+};
+
+std::string note_for(const Row& r) {
+    std::string note;
+    for (const auto& b : density_bounds()) {
+        const bool out = !within(b, r.ratio) || std::any_of(r.against.begin(), r.against.end(),
+                                                            [&](float x) { return !within(b, x); });
+        if (out) note += std::string("  outside ") + b.program;
+    }
+    return note;
+}
+
+std::string against_text(const Row& r) {
+    if (r.against.empty()) return "";
+    const auto [lo, hi] = std::minmax_element(r.against.begin(), r.against.end());
+    char text[64];
+    std::snprintf(text, sizeof text, " %6zu %5.2f..%.2f", r.against.size(), double(*lo),
+                  double(*hi));
+    return text;
+}
+
+void print_table(const std::vector<Row>& rows, bool against) {
+    std::printf("%-14s %6s %7s %6s", "character", "points", "samples", "ratio");
+    if (against) std::printf(" %6s %10s", "frames", "ratios");
+    std::printf("\n");
+    for (const Row& r : rows)
+        std::printf("%-14s %6d %7d %6.2f%s%s\n", describe_char(r.c).c_str(), r.points, r.samples,
+                    double(r.ratio), against_text(r).c_str(), note_for(r).c_str());
+}
+
+void print_summary(const char* what, std::vector<float> ratios) {
+    if (ratios.empty()) return;
+    std::sort(ratios.begin(), ratios.end());
+    const auto at = [&](double q) { return double(ratios[size_t(q * double(ratios.size() - 1))]); };
+    std::printf("%s: %zu ratios; min %.2f, quartiles %.2f %.2f %.2f, max %.2f", what, ratios.size(),
+                at(0.0), at(0.25), at(0.5), at(0.75), at(1.0));
+    for (const auto& b : density_bounds()) {
+        const auto out =
+            std::count_if(ratios.begin(), ratios.end(), [&](float x) { return !within(b, x); });
+        std::printf("; %td outside %s", out, b.program);
+    }
+    std::printf("\n");
+}
+
+void warn_outside(const std::vector<Row>& rows) {
+    for (const auto& b : density_bounds()) {
+        for (const Row& r : rows) {
+            std::vector<float> all = r.against;
+            all.push_back(r.ratio);
+            const auto [lo, hi] = std::minmax_element(all.begin(), all.end());
+            const float worst = !within(b, *lo) ? *lo : *hi;
+            if (within(b, worst)) continue;
+            std::fprintf(stderr,
+                         "mksupport: warning: %s has %.2f points per sample, outside %s's "
+                         "%.1f..%.1f: there its template cannot be accepted\n",
+                         describe_char(r.c).c_str(), double(worst), b.program, double(b.lo),
+                         double(b.hi));
+        }
+    }
+}
+
+std::vector<Row> place_points(const Templates& t, const AgainstFrames& against, double spacing,
+                              std::vector<std::vector<GridPoint>>& points) {
+    std::vector<Row> rows;
+    for (size_t i = 0; i < t.chars.size(); ++i) {
+        const SupportPlacement p = place_within_limit(t.layouts[i], spacing);
+        if (p.spacing != spacing)
+            std::fprintf(stderr, "mksupport: note: %s needed spacing %.2f to keep %d points\n",
+                         describe_char(t.chars[i]).c_str(), p.spacing, kMaxSupport);
+        if (!has_close_pair(p.points, kNeighbourReach))
+            throw std::runtime_error(describe_char(t.chars[i]) +
+                                     " has no two support points within 20 grid units; the "
+                                     "programs cannot score such a template");
+        const auto n = static_cast<int32_t>(p.points.size());
+        rows.push_back(
+            Row{t.chars[i], n, t.own_samples[i], points_per_sample(n, t.own_samples[i]), {}});
+        points.push_back(p.points);
+    }
+    for (const LabelledSamples& f : against.frames) {
+        Row& r = rows[f.template_index];
+        r.against.push_back(points_per_sample(r.points, f.samples));
+    }
+    return rows;
+}
+
+void check_numbers(const Settings& s) {
+    if (s.spacing != 0.0 && !(s.spacing >= 1.0 && s.spacing <= kNeighbourReach))
+        throw std::invalid_argument("spacing " + number_text(s.spacing) + " is outside 1.." +
+                                    number_text(kNeighbourReach));
+    if (!(s.ratio > 0.0 && std::isfinite(s.ratio)))
+        throw std::invalid_argument("ratio " + number_text(s.ratio) + " is not positive");
+}
+
+int run(const Settings& s) {
+    check_numbers(s);
+    const std::vector<char32_t> chars = checked_chars(s.chars);
+    const FrameGeometry geo = parse_frame_size(s.frame);
+    const FrameBox frame_box{geo.image_v, geo.image_h, s.frame_margin};
+    const FontFace font(s.font);
+    const Templates t = draw_templates(font, chars, frame_box);
+    const AgainstFrames against = read_against(s.against, geo, t.chars);
+    if (against.unlabelled > 0)
+        std::printf("%zu given frames without ink or with a label outside the list are left out\n",
+                    against.unlabelled);
+    const double spacing = choose_spacing(s, t, against);
+
+    std::vector<std::vector<GridPoint>> points;
+    const std::vector<Row> rows = place_points(t, against, spacing, points);
+    std::vector<uint8_t> file;
+    for (const auto& p : points) append_support_record(file, p);
+
+    print_table(rows, !s.against.empty());
+    std::vector<float> own, other;
+    for (const Row& r : rows) {
+        own.push_back(r.ratio);
+        other.insert(other.end(), r.against.begin(), r.against.end());
+    }
+    print_summary("drawn at the frame size", own);
+    print_summary("given frames", other);
+    warn_outside(rows);
+    if (!s.preview.empty()) {
+        std::vector<TemplatePicture> pictures;
+        for (size_t i = 0; i < t.chars.size(); ++i)
+            pictures.push_back({&t.glyphs[i], &t.skeletons[i], &points[i]});
+        write_file_atomically(s.preview, encode_png(template_preview(pictures)));
+    }
+    write_file_atomically(s.output, file);
+    return 0;
+}
+
+}  // namespace
+}  // namespace match
+
+int main(int argc, char** argv) {
+    match::Settings s;
+    CLI::App app{
+        "Makes a support file (character templates) from a TrueType or OpenType font.\n"
+        "Each character is drawn into the 300 x 300 glyph grid at one scale for the whole list,\n"
+        "thinned to a skeleton and reduced to support points spaced evenly along it. Unless\n"
+        "--spacing is given, the spacing is chosen so that the median number of support points\n"
+        "per sample is --ratio, over the --against frames or, without them, over the characters\n"
+        "drawn at the frame size. Prints the points, samples and ratio of every character and\n"
+        "warns where a ratio is outside a program's density bounds.",
+        "mksupport"};
+    app.add_option("font", s.font, "Font file (TrueType or OpenType)")->required();
+    app.add_option("-o,--output", s.output, "Support file to write")->required();
+    app.add_option("--chars", s.chars, "Characters, in template order (UTF-8)")
+        ->capture_default_str();
+    app.add_option("--frame", s.frame,
+                   "Size of the frames the templates are for, COLSxROWS (the programs' "
+                   "image_h x image_v)")
+        ->capture_default_str();
+    app.add_option("--frame-margin", s.frame_margin,
+                   "Blank pixels around a character drawn at the frame size (as mkframes "
+                   "--margin)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 1000));
+    app.add_option("--against", s.against,
+                   "Frames files (with FRAMES.labels beside each) the templates are meant for");
+    app.add_option("--spacing", s.spacing,
+                   "Support point spacing in grid units, 1 to 20 "
+                   "(default: calibrated)");
+    app.add_option("--ratio", s.ratio, "Median support points per sample the calibration aims at")
+        ->capture_default_str();
+    app.add_option("--preview", s.preview,
+                   "Also write a PNG of the glyphs, skeletons and support points");
+    CLI11_PARSE(app, argc, argv);
+    return match::run_tool("mksupport", [&] { return match::run(s); });
+}

@@ -1,0 +1,29 @@
+// Segmentation of an image of text into characters: connected components,
+// less specks; the lines found from the tall components (at least 40% of
+// the upper quartile of the heights); small
+// pieces (dots of i and j, accents) given to the nearest line; pieces that
+// overlap in columns joined into one character; characters in reading order
+// (lines top to bottom, left to right within a line).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "raster.h"
+
+namespace match {
+
+struct SegmentOptions {
+    int64_t min_area = -1;  // smaller components are specks; -1: 2% of the median area, at least 2
+};
+
+struct SegmentedCharacter {
+    Box box;           // in the page
+    int32_t line = 0;  // from 0, top to bottom
+    Bitmap glyph;      // the character's own pixels within box
+};
+
+std::vector<SegmentedCharacter> segment_characters(const Bitmap& page,
+                                                   const SegmentOptions& options = {});
+
+}  // namespace match

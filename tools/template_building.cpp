@@ -1,0 +1,18 @@
+#include "template_building.h"
+
+#include "skeleton_paths.h"
+#include "thinning.h"
+
+namespace match {
+
+double stroke_width(const Bitmap& glyph, const Bitmap& skeleton) {
+    const int64_t length = ink_count(skeleton);
+    return length == 0 ? 0.0 : static_cast<double>(ink_count(glyph)) / double(length);
+}
+
+Bitmap glyph_skeleton(const Bitmap& glyph) {
+    const Bitmap raw = thin(glyph);
+    return prune_spurs(raw, stroke_width(glyph, raw));
+}
+
+}  // namespace match
