@@ -32,7 +32,7 @@ termios raw_from(termios mode) {
 // Keeps every signal away while the record and the terminal change together,
 // so a handler never sees a raw terminal with no mode held to restore.
 struct SignalsBlocked {
-    sigset_t previous;
+    sigset_t previous{};
     SignalsBlocked() {
         sigset_t all;
         sigfillset(&all);
@@ -47,7 +47,7 @@ struct SignalsBlocked {
 
 bool enter_raw_mode(int fd) {
     SignalsBlocked blocked;
-    termios current;
+    termios current{};
     if (tcgetattr(fd, &current) != 0) return false;
     if (!saved.held) {
         saved.mode = current;
