@@ -1,0 +1,60 @@
+// The cluster programs' entry: MPI started, the command line read as the
+// serial programs read it, and the first process running the run while
+// every other one works for it. The cluster run is a batch run drawn
+// off-screen: no window and no key waits.
+#pragma once
+
+#include <cstdio>
+
+#include "cluster/farm_master.h"
+#include "cluster/farm_worker.h"
+#include "cluster/mpi_channel.h"
+#include "driver/options.h"
+#include "driver/usage_text.h"
+
+namespace match {
+
+// The status of a command line that ends the run before start-up (usage,
+// --help, a refused option), printed by the first process; -1 to go on.
+inline int command_line_status(const ParsedCommandLine& cl) {
+    const char* program = cl.positional[0];
+    std::string error = cl.error;
+    if (error.empty() && cl.options.display == DisplayBackend::window) {
+        error = "--display=window: a cluster run draws off-screen only (use --screen=PATH)";
+    }
+    if (!error.empty()) {
+        std::printf("%s: %s\n", program, error.c_str());
+        print_usage(program);
+        return 255;
+    }
+    if (cl.options.help) {
+        print_usage(program);
+        print_option_list();
+        return 0;
+    }
+    if (cl.positional.size() != 8) {
+        print_usage(program);
+        return 255;
+    }
+    return -1;
+}
+
+template <class Variant>
+int run_cluster_program(int argc, char** argv) {
+    MpiSession mpi(argc, argv);
+    ParsedCommandLine cl = parse_command_line(argc, argv);
+    if (mpi.rank() != 0) return run_worker<Variant>(cl.options, mpi.rank());
+    if (const int status = command_line_status(cl); status >= 0) {
+        std::fflush(stdout);
+        RunSetup none;
+        none.status = status;
+        std::vector<uint8_t> bytes = encode_setup(none);
+        broadcast(bytes);
+        return status;
+    }
+    cl.options.batch = true;
+    cl.options.display = DisplayBackend::none;
+    return FarmMaster<Variant>(cl.options, cl.positional, mpi).execute();
+}
+
+}  // namespace match

@@ -1,0 +1,279 @@
+// The first process of a cluster run: the serial start-up with its checks
+// and messages, the setup handed to every process, then the task farm. It
+// deals chunks of frames in file order to every process, itself included,
+// each process holding at most two at a time so that a fast one is never
+// idle and a slow one never holds many; it puts the results back in file
+// order and writes them as they complete. At most a window of chunks is out
+// or waiting to be written, whatever the file's length. The run ends in one
+// place, as the serial run does.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cluster/chunk_scoring.h"
+#include "cluster/chunk_sizing.h"
+#include "cluster/frame_pass.h"
+#include "cluster/local_worker.h"
+#include "cluster/mpi_channel.h"
+#include "cluster/ordered_output.h"
+#include "cluster/run_setup.h"
+#include "display/results_table.h"
+#include "driver/options.h"
+#include "driver/run_inputs.h"
+#include "driver/run_report.h"
+#include "driver/run_stop.h"
+#include "driver/scoring_pool.h"
+#include "driver/screen_output.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+
+namespace match {
+
+inline constexpr int kChunksAhead = 2;  // per process
+inline constexpr std::chrono::microseconds kIdleWait{200};
+
+template <class Variant>
+class FarmMaster {
+  public:
+    FarmMaster(const Options& options, std::vector<const char*> args, const MpiSession& mpi)
+        : options_(options), args_(std::move(args)), mpi_(mpi) {}
+
+    int execute() {
+        RunStop stop{0, RunEnd::normal, {}};
+        try {
+            start();
+            farm();
+        } catch (const RunStop& s) {
+            stop = s;
+        }
+        const int status = finish(stop);
+        release(status);
+        return status;
+    }
+
+  private:
+    // One process of the farm; slot r is process r, slot 0 this one.
+    struct Slot {
+        int threads = 1;
+        int out = 0;  // chunks dealt and not yet back
+    };
+
+    void start() {
+        initgraph(graphics_, DisplayBackend::none, Variant::kProgram);
+        if (const int code = graphresult(graphics_); code != grOk) {
+            throw failure(std::string(grapherrormsg(code)) + "\n");
+        }
+        screen_.attach(graphics_, keyboard_);
+        in_ = open_inputs(args_, options_, Variant::kCandidates);
+        open_report();
+        if (Variant::kWaitEveryFrame) show_separator(graphics_);
+        share_setup();
+        greet();
+        library_ = std::make_unique<TemplateLibrary>(in_.records);
+        output_ = std::make_unique<OrderedOutput<Variant>>(options_, in_, *library_, report_,
+                                                           graphics_, screen_);
+        scorer_ = std::make_unique<ChunkScorer<Variant>>(setup_, ::fileno(in_.img_file.get()),
+                                                         slots_[0].threads, process_name(0));
+        local_ = std::make_unique<LocalWorker<Variant>>(*scorer_);
+    }
+
+    void open_report() {
+        if (options_.screen) refuse_input_as_output(in_, "--screen", *options_.screen);
+        if (!options_.report) return;
+        refuse_input_as_output(in_, "--report", *options_.report);
+        if (!report_.open(*options_.report)) {
+            throw failure("cannot open report file " + *options_.report + "\n");
+        }
+        RunDescription d{Variant::kProgram, in_.seed,        in_.support_path, in_.image_path,
+                         in_.char_num_arg,  in_.image_h_arg, in_.image_v_arg,  in_.search_range_arg,
+                         options_.weights};
+        report_.write(run_line(d));
+    }
+
+    // Every process reads the frames by offset: the file must be a regular one.
+    uint64_t frames_file_size() const {
+        struct stat st {};
+        if (::fstat(::fileno(in_.img_file.get()), &st) != 0 || !S_ISREG(st.st_mode)) {
+            throw failure("frames file " + in_.image_path +
+                          " is not a regular file; a cluster run reads its frames by offset\n");
+        }
+        return static_cast<uint64_t>(st.st_size);
+    }
+
+    void share_setup() {
+        setup_.go = true;
+        setup_.program = Variant::kProgram;
+        setup_.records = in_.records;
+        setup_.SearchFactor = in_.SearchFactor;
+        setup_.geo = in_.geo;
+        setup_.weights = options_.weights;
+        setup_.path = options_.path;
+        setup_.image_path = in_.image_path;
+        setup_.image_bytes = frames_file_size();
+        setup_.origin = process_name(0);
+        std::vector<uint8_t> bytes = encode_setup(setup_);
+        broadcast(bytes);
+        shared_ = true;
+    }
+
+    // Every process answers with its threads or why it cannot take part;
+    // the first such reason, by process, ends the run.
+    void greet() {
+        slots_.assign(static_cast<size_t>(mpi_.size()), Slot{});
+        slots_[0].threads = scoring_threads(options_.threads);
+        std::string error;
+        for (int r = 1; r < mpi_.size(); ++r) {
+            WorkerHello hello;
+            if (!decode_hello(wait_for(r, {Tag::hello}).bytes, hello)) {
+                hello = {1,
+                         "process " + std::to_string(r) + " sent an answer that cannot be read\n"};
+            }
+            slots_[static_cast<size_t>(r)].threads = hello.threads;
+            if (error.empty()) error = hello.error;
+        }
+        if (!error.empty()) throw failure(error);
+    }
+
+    void farm() {
+        FramePass<Variant> pass(in_.img_file.get(), in_.geo, library_->records(), options_.path,
+                                in_.seed);
+        const int64_t total = static_cast<int64_t>(setup_.image_bytes / in_.geo.frame_bytes());
+        int all_threads = 0;
+        for (const Slot& s : slots_) all_threads += s.threads;
+        const uint64_t window = 2 * kChunksAhead * slots_.size();
+        for (;;) {
+            while (!pass.over() && dealt_ - written_ < window) {
+                const size_t slot = idlest_slot();
+                if (slots_[slot].out >= kChunksAhead) break;
+                const ChunkLimits limits =
+                    chunk_limits(total - pass.frames_read(), slots_[slot].threads, all_threads);
+                Chunk chunk = pass.next(dealt_, limits);
+                if (chunk.frames.empty()) break;
+                deal(slot, std::move(chunk));
+            }
+            gather(kIdleWait);
+            write_ready();
+            if (pass.over() && written_ == dealt_) {
+                if (pass.stop()) throw *pass.stop();
+                return;
+            }
+            if (Keyboard::interrupted()) throw RunStop{255, RunEnd::abort, {}};
+        }
+    }
+
+    size_t idlest_slot() const {
+        size_t best = 0;
+        for (size_t s = 1; s < slots_.size(); ++s)
+            if (slots_[s].out < slots_[best].out) best = s;
+        return best;
+    }
+
+    void deal(size_t slot, Chunk chunk) {
+        ++dealt_;
+        ++slots_[slot].out;
+        if (slot == 0) {
+            local_->give(std::move(chunk));
+        } else {
+            outbox_.send(static_cast<int>(slot), Tag::chunk, encode_chunk(chunk));
+        }
+    }
+
+    // Takes every result that has come, waiting up to `wait` for this
+    // process's own when none has.
+    void gather(std::chrono::microseconds wait) {
+        bool any = false;
+        while (auto m = poll(std::nullopt, {Tag::results})) {
+            ChunkResults r;
+            if (!decode_results(m->bytes, r)) {
+                throw failure(process_name(m->source) + " sent results that cannot be read\n");
+            }
+            --slots_[static_cast<size_t>(m->source)].out;
+            arrived_.emplace(r.seq, std::move(r));
+            any = true;
+        }
+        outbox_.tidy();
+        if (auto r = local_->take(any ? std::chrono::microseconds(0) : wait)) {
+            --slots_[0].out;
+            arrived_.emplace(r->seq, std::move(*r));
+        }
+    }
+
+    void write_ready() {
+        for (auto it = arrived_.find(written_); it != arrived_.end();
+             it = arrived_.find(written_)) {
+            ChunkResults r = std::move(it->second);
+            arrived_.erase(it);
+            ++written_;
+            for (FrameResult& f : r.frames) output_->write(f);
+        }
+    }
+
+    int finish(RunStop stop) {
+        if (screen_.attached()) {
+            if (options_.screen) {
+                std::string error = screen_.write_final(*options_.screen);
+                if (!error.empty() && stop.end != RunEnd::error) stop = failure(std::move(error));
+            }
+            closegraph(graphics_);
+        }
+        std::fputs(stop.message.c_str(), stdout);
+        std::fflush(stdout);
+        if (report_.active()) {
+            const int64_t frames = output_ ? output_->frames_shown() : 0;
+            report_.write(end_line(stop.end, frames, stop.message));
+        }
+        keyboard_.restore();
+        return stop.status;
+    }
+
+    // Every other process ends with our status: before the setup by a setup
+    // that says so; after it once its chunks are back.
+    void release(int status) {
+        if (!shared_) {
+            RunSetup none;
+            none.status = status;
+            std::vector<uint8_t> bytes = encode_setup(none);
+            broadcast(bytes);
+            return;
+        }
+        local_.reset();
+        for (size_t s = 1; s < slots_.size(); ++s) {
+            while (slots_[s].out > 0) {
+                wait_for(static_cast<int>(s), {Tag::results});
+                --slots_[s].out;
+            }
+        }
+        for (int r = 1; r < mpi_.size(); ++r) outbox_.send(r, Tag::end, encode_status(status));
+        outbox_.flush();
+    }
+
+    const Options& options_;
+    std::vector<const char*> args_;
+    const MpiSession& mpi_;
+    Keyboard keyboard_;
+    Graphics graphics_;
+    ScreenOutput screen_;
+    RunInputs in_;
+    RunReport report_;
+    RunSetup setup_;
+    bool shared_ = false;
+    std::vector<Slot> slots_;
+    std::unique_ptr<TemplateLibrary> library_;
+    std::unique_ptr<OrderedOutput<Variant>> output_;
+    std::unique_ptr<ChunkScorer<Variant>> scorer_;
+    std::unique_ptr<LocalWorker<Variant>> local_;
+    Outbox outbox_;
+    uint64_t dealt_ = 0, written_ = 0;
+    std::map<uint64_t, ChunkResults> arrived_;
+};
+
+}  // namespace match

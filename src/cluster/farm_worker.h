@@ -1,0 +1,70 @@
+// Every process but the first: it takes the setup, opens the frames file
+// where it runs and checks that it is the one the first process reads,
+// answers with its threads or the reason it cannot take part, then scores
+// the chunks it is dealt until it is told the run's status.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cluster/chunk_scoring.h"
+#include "cluster/mpi_channel.h"
+#include "cluster/run_setup.h"
+#include "driver/options.h"
+#include "driver/run_inputs.h"
+#include "driver/scoring_pool.h"
+
+namespace match {
+
+// Why this process cannot read the frames the first one reads; empty when it can.
+inline std::string frames_file_problem(const RunSetup& setup, std::FILE* file,
+                                       const std::string& here) {
+    if (file == nullptr) return "cannot open file " + setup.image_path + " on " + here + "\n";
+    struct stat st {};
+    if (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<uint64_t>(st.st_size) != setup.image_bytes) {
+        return "frames file " + setup.image_path + " differs between " + setup.origin + " (" +
+               std::to_string(setup.image_bytes) + " bytes) and " + here + " (" +
+               (S_ISREG(st.st_mode) ? std::to_string(st.st_size) + " bytes"
+                                    : std::string("not a regular file")) +
+               "); every host must see the same frames file\n";
+    }
+    return {};
+}
+
+template <class Variant>
+int run_worker(const Options& options, int rank) {
+    std::vector<uint8_t> bytes;
+    broadcast(bytes);
+    RunSetup setup;
+    if (!decode_setup(bytes, setup)) return 255;
+    if (!setup.go) return setup.status;
+
+    const std::string here = process_name(rank);
+    const File file(std::fopen(setup.image_path.c_str(), "rb"));
+    WorkerHello hello;
+    hello.threads = scoring_threads(options.threads);
+    if (setup.program != Variant::kProgram) {
+        hello.error = here + " runs " + Variant::kProgram + " and " + setup.origin + " runs " +
+                      setup.program + "; every process must run the same program\n";
+    } else {
+        hello.error = frames_file_problem(setup, file.get(), here);
+    }
+    send_now(0, Tag::hello, encode_hello(hello));
+
+    std::optional<ChunkScorer<Variant>> scorer;
+    if (hello.error.empty()) scorer.emplace(setup, ::fileno(file.get()), hello.threads, here);
+    for (;;) {
+        Message m = wait_for(0, {Tag::chunk, Tag::end});
+        if (m.tag == Tag::end) return decode_status(m.bytes);
+        Chunk chunk;
+        if (!scorer || !decode_chunk(m.bytes, chunk)) return 255;
+        send_now(0, Tag::results, encode_results(scorer->score(chunk)));
+    }
+}
+
+}  // namespace match

@@ -1,0 +1,7 @@
+// sqmatch-mpi: sqmatch's recognition spread over the processes of an MPI run.
+#include "cluster/cluster_program.h"
+#include "state/variant.h"
+
+int main(int argc, char** argv) {
+    return match::run_cluster_program<match::SingleScale>(argc, argv);
+}

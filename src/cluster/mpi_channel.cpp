@@ -1,0 +1,99 @@
+#include "cluster/mpi_channel.h"
+
+#include <mpi.h>
+
+#include <chrono>
+#include <thread>
+
+namespace match {
+
+struct Outbox::Pending {
+    std::vector<uint8_t> bytes;
+    MPI_Request request = MPI_REQUEST_NULL;
+};
+
+MpiSession::MpiSession(int& argc, char**& argv) {
+    int provided = 0;
+    MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank_);
+    MPI_Comm_size(MPI_COMM_WORLD, &size_);
+}
+
+MpiSession::~MpiSession() {
+    MPI_Finalize();
+}
+
+std::string process_name(int rank) {
+    char name[MPI_MAX_PROCESSOR_NAME] = {};
+    int length = 0;
+    MPI_Get_processor_name(name, &length);
+    return "host " + std::string(name, static_cast<size_t>(length)) + " (process " +
+           std::to_string(rank) + ")";
+}
+
+void broadcast(std::vector<uint8_t>& bytes) {
+    uint64_t size = bytes.size();
+    MPI_Bcast(&size, 1, MPI_UINT64_T, 0, MPI_COMM_WORLD);
+    bytes.resize(size);
+    MPI_Bcast(bytes.data(), static_cast<int>(size), MPI_BYTE, 0, MPI_COMM_WORLD);
+}
+
+std::optional<Message> poll(std::optional<int> source, std::initializer_list<Tag> tags) {
+    for (const Tag tag : tags) {
+        int flag = 0;
+        MPI_Status status;
+        MPI_Iprobe(source ? *source : MPI_ANY_SOURCE, static_cast<int>(tag), MPI_COMM_WORLD, &flag,
+                   &status);
+        if (flag == 0) continue;
+        int count = 0;
+        MPI_Get_count(&status, MPI_BYTE, &count);
+        Message m;
+        m.source = status.MPI_SOURCE;
+        m.tag = tag;
+        m.bytes.resize(static_cast<size_t>(count));
+        MPI_Recv(m.bytes.data(), count, MPI_BYTE, status.MPI_SOURCE, static_cast<int>(tag),
+                 MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+        return m;
+    }
+    return std::nullopt;
+}
+
+Message wait_for(std::optional<int> source, std::initializer_list<Tag> tags) {
+    for (;;) {
+        if (auto m = poll(source, tags)) return std::move(*m);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+Outbox::Outbox() : pending_(std::make_unique<std::list<Pending>>()) {}
+
+Outbox::~Outbox() {
+    flush();
+}
+
+void Outbox::send(int rank, Tag tag, std::vector<uint8_t> bytes) {
+    Pending& p = pending_->emplace_back();
+    p.bytes = std::move(bytes);
+    MPI_Isend(p.bytes.data(), static_cast<int>(p.bytes.size()), MPI_BYTE, rank,
+              static_cast<int>(tag), MPI_COMM_WORLD, &p.request);
+}
+
+void Outbox::tidy() {
+    for (auto it = pending_->begin(); it != pending_->end();) {
+        int done = 0;
+        MPI_Test(&it->request, &done, MPI_STATUS_IGNORE);
+        it = done != 0 ? pending_->erase(it) : std::next(it);
+    }
+}
+
+void Outbox::flush() {
+    for (Pending& p : *pending_) MPI_Wait(&p.request, MPI_STATUS_IGNORE);
+    pending_->clear();
+}
+
+void send_now(int rank, Tag tag, const std::vector<uint8_t>& bytes) {
+    MPI_Send(bytes.data(), static_cast<int>(bytes.size()), MPI_BYTE, rank, static_cast<int>(tag),
+             MPI_COMM_WORLD);
+}
+
+}  // namespace match
