@@ -1,0 +1,91 @@
+// A cluster run writes the serial run's report, byte for byte: both
+// programs, several seeds, frames dealt in several chunks to three processes
+// whose threads score templates side by side.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cluster/cluster_runs.h"
+#include "common/process_runner.h"
+
+namespace match {
+namespace {
+
+using namespace match::testing;
+
+const std::string kFixtures = std::string(MATCH_SOURCE_DIR) + "/tests/driver/fixtures/conformance";
+constexpr int kFrameBytes = 64 * 64 / 8;
+
+// A folder with the reference templates and a frames file that mixes the
+// dense speed frame with the glyph frames (an empty one among them), in an
+// irregular order, ending with part of a frame.
+std::string mixed_inputs(int frames) {
+    const std::string dir = make_temp_dir();
+    const std::string glyphs = read_file(kFixtures + "/glyphs.img");
+    const std::string dense = read_file(kFixtures + "/speed.img");
+    std::string img;
+    for (int i = 0; i < frames; ++i) {
+        const int pick = (i * 5 + i / 3) % 9;
+        img +=
+            pick < 7 ? glyphs.substr(static_cast<size_t>(pick * kFrameBytes), kFrameBytes) : dense;
+    }
+    img += dense.substr(0, 100);
+    write_file(dir + "/f.img", img);
+    for (const char* name : {"speed.sup", "glyphs.sup", "glyphs.img"})
+        write_file(dir + "/" + name, read_file(kFixtures + "/" + name));
+    return dir;
+}
+
+struct Case {
+    const char* program;
+    const char* seed;
+    std::vector<std::string> args;  // positional
+};
+
+TEST(ClusterReport, IsTheSerialReportByteForByte) {
+    SKIP_WITHOUT_CLUSTER();
+    const std::string dir = mixed_inputs(40);
+    const std::vector<std::string> speed = {"speed.sup", "62", "f.img", "64", "64", "out", "4"};
+    const std::vector<std::string> glyphs = {"glyphs.sup", "10", "glyphs.img", "64",
+                                             "64",         "o",  "6"};
+    const Case cases[] = {
+        {"sqmatch", "--seed=5", speed},   {"sqmatch", "--seed=4000000000", speed},
+        {"axmatch", "--seed=5", speed},   {"axmatch", "--seed=123", speed},
+        {"sqmatch", "--seed=99", glyphs}, {"axmatch", "--seed=99", glyphs},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> serial = {"--batch", "--display=none", c.seed, "--report=s.jsonl"};
+        std::vector<std::string> cluster = {"--batch", c.seed, "--threads=2", "--report=c.jsonl"};
+        serial.insert(serial.end(), c.args.begin(), c.args.end());
+        cluster.insert(cluster.end(), c.args.begin(), c.args.end());
+        const ProcessResult s = run_serial(c.program, serial, dir);
+        const ProcessResult m = run_cluster(3, c.program, cluster, dir);
+        const std::string label = std::string(c.program) + " " + c.seed + " " + c.args[0];
+        ASSERT_EQ(s.status, 0) << label << "\n" << s.out;
+        EXPECT_EQ(m.status, 0) << label;
+        EXPECT_EQ(m.out, s.out) << label;
+        const std::string expected = read_file(dir + "/s.jsonl");
+        EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 4) << label;
+        EXPECT_EQ(read_file(dir + "/c.jsonl"), expected) << label;
+    }
+}
+
+TEST(ClusterReport, DoesNotDependOnTheNumberOfProcesses) {
+    SKIP_WITHOUT_CLUSTER();
+    const std::string dir = mixed_inputs(24);
+    const std::vector<std::string> args = {
+        "--batch", "--display=none", "--seed=7", "--report=-", "speed.sup",
+        "62",      "f.img",          "64",       "64",         "out",
+        "4"};
+    const std::string serial = run_serial("sqmatch", args, dir).out;
+    ASSERT_FALSE(serial.empty());
+    for (const int processes : {1, 2, 5}) {
+        const ProcessResult m = run_cluster(processes, "sqmatch", args, dir);
+        EXPECT_EQ(m.status, 0) << processes;
+        EXPECT_EQ(m.out, serial) << processes << " processes";
+    }
+}
+
+}  // namespace
+}  // namespace match
