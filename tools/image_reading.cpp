@@ -46,7 +46,10 @@ GrayImage read_ink_image(const std::string& path, bool light_ink) {
     setMsgSeverity(L_SEVERITY_NONE);
     check_header(path);
     PixHandle pix = luminance(PixHandle(pixRead(path.c_str())));
-    if (!pix) throw std::runtime_error("cannot decode image " + path);
+    if (!pix)
+        throw std::runtime_error("cannot decode image " + path +
+                                 ": this kind of image is not supported (an 8-bit PNG, PGM or "
+                                 "TIFF is)");
     const l_int32 w = pixGetWidth(pix.get()), h = pixGetHeight(pix.get());
     const l_int32 wpl = pixGetWpl(pix.get());
     const l_uint32* data = pixGetData(pix.get());
