@@ -3,9 +3,10 @@
 // and scored, then ranked. A run either stops with one of its messages, for
 // the reason the message gives, or yields finite, non-negative energies that
 // repeat exactly under the same seed, and distinct candidates in rank order.
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,10 @@ namespace match::fuzz {
 namespace {
 
 struct Case {
-    int extra_templates;  // beyond the variant's candidate count
-    int16_t search_factor;
+    int extra_templates = 0;  // beyond the variant's candidate count
+    int16_t search_factor = 1;
     FrameGeometry geo;
-    uint32_t seed;
+    uint32_t seed = 0;
     std::vector<uint8_t> frame;
     std::span<const uint8_t> support;
 };
@@ -71,7 +72,9 @@ bool has_close_pair(const TemplateFit& t) {
 }
 
 bool same_bits(const EnergyRow& a, const EnergyRow& b) {
-    return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+    return std::equal(a.begin(), a.end(), b.begin(), [](float x, float y) {
+        return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y);
+    });
 }
 
 // Scores one template as the driver does; false when the run stops there.
