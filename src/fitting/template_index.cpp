@@ -1,0 +1,92 @@
+#include "fitting/template_index.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "fitting/fitting_schedule.h"
+#include "input/template_loading.h"
+#include "state/template_record.h"
+
+namespace match {
+namespace {
+
+void number_positions(const TemplateRecord& rec, TemplateIndex& ix) {
+    std::map<std::pair<int16_t, int16_t>, int16_t> id;
+    ix.position_of.clear();
+    for (const auto& point : rec.points) {
+        const auto [at, added] = id.emplace(point, static_cast<int16_t>(ix.positions.size()));
+        if (added) ix.positions.push_back({point.first, point.second});
+        ix.position_of.push_back(at->second);
+    }
+    const auto origin = id.find({0, 0});
+    ix.origin = origin != id.end() ? origin->second : static_cast<int16_t>(ix.positions.size());
+}
+
+// Counting sort of the positions by Chebyshev distance from each centre.
+void list_squares(TemplateIndex& ix) {
+    std::vector<GridPosition> centres = ix.positions;
+    if (ix.origin == ix.position_count()) centres.push_back({0, 0});
+    const int widest = widest_half_width();
+    const auto stride = static_cast<size_t>(widest + 1);
+    ix.square_first.assign(centres.size(), 0);
+    ix.square_count.assign(centres.size() * stride, 0);
+    std::vector<int> distance(ix.positions.size());
+    std::vector<int32_t> per_distance(stride), slot(stride);
+    for (size_t q = 0; q < centres.size(); ++q) {
+        std::fill(per_distance.begin(), per_distance.end(), 0);
+        for (size_t r = 0; r < ix.positions.size(); ++r) {
+            const int dx = std::abs(int{ix.positions[r].x} - centres[q].x);
+            const int dy = std::abs(int{ix.positions[r].y} - centres[q].y);
+            distance[r] = std::max(dx, dy);
+            if (distance[r] <= widest) ++per_distance[static_cast<size_t>(distance[r])];
+        }
+        const auto first = static_cast<int32_t>(ix.square_members.size());
+        ix.square_first[q] = first;
+        int32_t total = 0;
+        for (size_t d = 0; d < stride; ++d) {
+            slot[d] = first + total;
+            total += per_distance[d];
+            ix.square_count[q * stride + d] = static_cast<int16_t>(total);
+        }
+        ix.square_members.resize(ix.square_members.size() + static_cast<size_t>(total));
+        for (size_t r = 0; r < ix.positions.size(); ++r) {
+            if (distance[r] > widest) continue;
+            ix.square_members[static_cast<size_t>(slot[static_cast<size_t>(distance[r])]++)] =
+                static_cast<int16_t>(r);
+        }
+    }
+}
+
+}  // namespace
+
+int widest_half_width() {
+    static const int widest = [] {
+        TemplateFit t;
+        int n = 0;
+        for (int16_t counter = 0; counter < kEpochs; ++counter) {
+            set_epoch(t, counter);
+            n = std::max(n, t.effect_range >> 1);
+        }
+        return n;
+    }();
+    return widest;
+}
+
+TemplateIndex build_template_index(const TemplateRecord& rec) {
+    TemplateIndex ix;
+    if (rec.count <= 0 || rec.count > kMaxSupport) return ix;
+    ix.points = rec.count;
+    number_positions(rec, ix);
+    list_squares(ix);
+
+    auto t = std::make_unique<TemplateFit>();
+    read_template_points(rec, 0, *t);
+    ix.wanted.resize(static_cast<size_t>(rec.count));
+    for (int p = 0; p < rec.count; ++p)
+        ix.wanted[static_cast<size_t>(p)] = template_neighbours(*t, p);
+    return ix;
+}
+
+}  // namespace match

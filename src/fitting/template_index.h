@@ -1,0 +1,60 @@
+// What the fast path knows about a template before it meets any frame.
+//
+// Points on one grid position start from one weight and always move
+// together, since the window and the square test only the grid position;
+// so the fast path fits positions, not points. Positions are numbered in
+// order of their first point, so "lowest position id" picks the same winner
+// as "lowest point index". For every position the index lists the update
+// square's positions by Chebyshev distance, so that an update visits exactly
+// its square (every point lies in the template's box, so clipping the square
+// to the box changes nothing). It also keeps each point's template
+// neighbours for the topology energy. Built once per template from its
+// support record and shared read-only by every fit of it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "energy/topology_energy.h"
+#include "input/support_file.h"
+
+namespace match {
+
+// Half-width of the first epoch's update square, the widest of the schedule.
+int widest_half_width();
+
+struct GridPosition {
+    int16_t x = 0, y = 0;  // pos_x, pos_y
+};
+
+struct TemplateIndex {
+    int16_t points = 0;
+    std::vector<int16_t> position_of;     // per point
+    std::vector<GridPosition> positions;  // by first appearance
+    // Square centres: every position, then (0, 0) when it is none of them;
+    // a sample without candidates moves the square around (0, 0).
+    int16_t origin = 0;
+    std::vector<int32_t> square_first;  // per centre, into square_members
+    std::vector<int16_t> square_members;
+    std::vector<int16_t> square_count;  // per centre and half-width 0 .. widest
+    // Per point: its nearest template neighbour in each direction.
+    std::vector<std::array<GridNeighbour, 4>> wanted;
+
+    int position_count() const { return static_cast<int>(positions.size()); }
+
+    // The positions within n grid steps of centre q on both axes, nearest first.
+    std::span<const int16_t> square(int q, int n) const {
+        const auto stride = static_cast<size_t>(widest_half_width() + 1);
+        const auto first = static_cast<size_t>(square_first[static_cast<size_t>(q)]);
+        const auto count = static_cast<size_t>(
+            square_count[static_cast<size_t>(q) * stride + static_cast<size_t>(n)]);
+        return {square_members.data() + first, count};
+    }
+};
+
+// For a record of 1 to kMaxSupport points; an empty index otherwise.
+TemplateIndex build_template_index(const TemplateRecord& rec);
+
+}  // namespace match
