@@ -1,0 +1,67 @@
+// The global and topology energies of a fitted template on the fast path,
+// bit for bit those of check_global_energy and check_topology_energy: the
+// same per-point values, the template neighbours taken from the template's
+// index instead of searched again, the fitted neighbours searched once per
+// grid position in a bucket grid, and the faster summary step.
+#pragma once
+
+#include <array>
+
+#include "energy/summary_step.h"
+#include "energy/topology_energy.h"
+#include "fitting/fast_summary.h"
+#include "fitting/fitted_neighbour_grid.h"
+#include "fitting/template_index.h"
+#include "state/frame_record.h"
+#include "state/template_record.h"
+
+namespace match {
+
+// One thread's scratch for the fast energies.
+struct FastEnergyScratch {
+    EnergyScratch lists;
+    std::array<float, 2 * kMaxSupport> mapped_coor{};                // per position
+    std::array<std::array<GridNeighbour, 4>, kMaxSupport> fitted{};  // per position
+    std::array<bool, kMaxSupport> searched{};
+    FittedNeighbourGrid grid;
+};
+
+template <class Variant>
+bool fast_global_energy(const TemplateFit& t, FastEnergyScratch& scratch, EnergyTriple& out) {
+    if (t.char_pixel_no <= 0) return false;
+    const double s1 = Variant::char_scale_x(t);
+    const double s2 = Variant::char_scale_y(t);
+    for (int i = 0; i < t.char_pixel_no; ++i) {
+        const support_type& s = t.char_support[static_cast<size_t>(i)];
+        const auto x = static_cast<float>(s.weight[0] - (s.pos_x - double{t.char_center_x}) / s1);
+        const auto y = static_cast<float>(s.weight[1] - (s.pos_y - double{t.char_center_y}) / s2);
+        scratch.lists.char_energy[static_cast<size_t>(i)] =
+            static_cast<float>(double{x} * x + double{y} * y);
+    }
+    out = fast_summarise(scratch.lists, t.char_pixel_no);
+    return true;
+}
+
+// topology_values with the index's template neighbours and the grid.
+int fast_topology_values(const TemplateFit& t, const TemplateIndex& ix, FastEnergyScratch& s);
+
+template <class Variant>
+bool fast_topology_energy(const FrameSamples& f, const TemplateFit& t, const TemplateIndex& ix,
+                          FastEnergyScratch& scratch, EnergyTriple& out) {
+    const double s1 = Variant::frame_scale_x(f);
+    const double s2 = Variant::frame_scale_y(f);
+    for (int p = 0; p < t.char_pixel_no; ++p) {
+        const support_type& s = t.char_support[static_cast<size_t>(p)];
+        const auto q = static_cast<size_t>(ix.position_of[static_cast<size_t>(p)]);
+        scratch.mapped_coor[2 * q] =
+            static_cast<float>(s.weight[0] * s1 + double{f.image_center_x});
+        scratch.mapped_coor[2 * q + 1] =
+            static_cast<float>(s.weight[1] * s2 + double{f.image_center_y});
+    }
+    const int count1 = fast_topology_values(t, ix, scratch);
+    if (count1 == 0) return false;
+    out = fast_summarise(scratch.lists, count1);
+    return true;
+}
+
+}  // namespace match
