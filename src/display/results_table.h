@@ -1,7 +1,8 @@
 // The results table drawn over the graphics layer: per frame the template
 // area clear, the sample plot, the progress bar, every template's cell and
 // the chosen candidates copied into the frame's column. The layout of each
-// program is its own; the driver calls these steps in its loop order.
+// program is its own (display/layout.h); the driver calls these steps in its
+// loop order.
 #pragma once
 
 #include <cstdint>

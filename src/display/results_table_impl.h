@@ -1,16 +1,99 @@
-// Interim: draws nothing until the screen layout lands.
+// The variant-templated drawing steps of the results table (Part 1.4), in
+// the order of the spec's algorithms. Positions are worked out in real or
+// 64-bit arithmetic and truncated toward zero; what falls outside the screen
+// is dropped.
 #pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "display/layout.h"
 
 namespace match {
 
+namespace display_detail {
+
+// One pixel at an already truncated position given in real numbers; a
+// position off the screen (or not a number) draws nothing.
+inline void plot(Graphics& g, double x, double y, int colour) {
+    if (!(x >= 0.0 && x < kScreenWidth && y >= 0.0 && y < kScreenHeight)) return;
+    putpixel(g, static_cast<int>(x), static_cast<int>(y), colour);
+}
+
+// Screen coordinates beyond int's range are off the screen anyway.
+inline int clamp_coordinate(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, -(int64_t{1} << 20), int64_t{1} << 20));
+}
+
+// Top-left corner of template c's cell in a strip starting at strip_top.
+inline void cell_corner(int c, int strip_top, int& left, int& top) {
+    left = kCellPitch * (c % kCellsPerRow);
+    top = strip_top + kCellPitch * (c / kCellsPerRow);
+}
+
+}  // namespace display_detail
+
 template <class Variant>
-void show_frame_start(Graphics&, const FrameSamples&, int32_t) {}
-inline void show_template_segment(Graphics&, int, int) {}
+void show_frame_start(Graphics& g, const FrameSamples& frame, int32_t ImageNo) {
+    using L = Layout<Variant>;
+    setviewport(g, 0, L::kTemplateAreaTop, kScreenWidth - 1, kScreenHeight - 1, 0);
+    clearviewport(g);
+    setviewport(g, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0);
+
+    const int64_t n = ImageNo;
+    const double left = column_left(n);
+    const double top = static_cast<double>(L::column_top(n));
+    const double S0 = Variant::frame_scale_x(frame);
+    const double S1 = Variant::frame_scale_y(frame);
+    const size_t count = std::min(static_cast<size_t>(std::max<int>(frame.pattern_no, 0)),
+                                  frame.input_data.size() / 2);
+    for (size_t k = 0; k < count; ++k) {
+        const double r = static_cast<double>(frame.input_data[2 * k]) * S0 + frame.image_center_x;
+        const double q =
+            static_cast<double>(frame.input_data[2 * k + 1]) * S1 + frame.image_center_y;
+        display_detail::plot(g, std::trunc(left + q / kSampleShrink),
+                             std::trunc(top + r / kSampleShrink), L::kSampleColour);
+    }
+
+    setfillstyle(g, kProgressBackPattern, kProgressBackColour);
+    bar(g, kProgressLeft, kProgressTop, kProgressRight, kProgressBottom);
+    setfillstyle(g, kProgressFillPattern, kProgressFillColour);
+}
+
 template <class Variant>
-void show_template(Graphics&, const TemplateFit&, int, bool) {}
+void show_template(Graphics& g, const TemplateFit& tmpl, int c, bool accepted) {
+    using L = Layout<Variant>;
+    int left = 0, top = 0;
+    display_detail::cell_corner(c, accepted ? L::kPassedCellTop : L::kFailedCellTop, left, top);
+    const int colour = accepted ? kPassedColour : kFailedColour;
+    const int count = std::min<int>(tmpl.char_pixel_no, static_cast<int>(tmpl.char_support.size()));
+    for (int i = 0; i < count; ++i) {
+        const support_type& p = tmpl.char_support[static_cast<size_t>(i)];
+        const double dx = std::trunc(p.pos_y / kGlyphGrid * kCellPitch);
+        const double dy = std::trunc(p.pos_x / kGlyphGrid * kCellPitch);
+        display_detail::plot(g, left + dx, top + dy, colour);
+    }
+}
+
 template <class Variant>
-void show_candidates(Graphics&, std::span<const int16_t>, int32_t) {}
-inline void show_separator(Graphics&) {}
-inline void show_page_clear(Graphics&) {}
+void show_candidates(Graphics& g, std::span<const int16_t> candidates, int32_t ImageNo) {
+    using L = Layout<Variant>;
+    const size_t places = std::min(candidates.size(), L::kOutlineColour.size());
+    const int64_t n = ImageNo;
+    const int dest_left = column_left(n);
+    ImageBlock ImageBuf;
+    for (size_t i = 0; i < places; ++i) {
+        const int m = candidates[i];
+        int left = 0, top = 0;
+        display_detail::cell_corner(m, L::kOutlineCellTop, left, top);
+        setcolor(g, L::kOutlineColour[i]);
+        if (L::kSetsLineStyle) setlinestyle(g, kUserBitLine, L::kOutlinePattern[i], 1);
+        rectangle(g, left, top, left + kCellPitch, top + kCellPitch);
+        getimage(g, left, top, left + kCellPitch, top + kCellPitch, ImageBuf);
+        const int64_t dest_top = L::column_top(n) + kCellPitch * static_cast<int64_t>(i + 1);
+        putimage(g, dest_left, display_detail::clamp_coordinate(dest_top), ImageBuf, kCopyPut);
+    }
+}
 
 }  // namespace match
