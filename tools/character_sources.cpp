@@ -46,7 +46,12 @@ std::vector<SourceCharacter> characters_from_pages(const std::vector<std::string
     std::vector<SourceCharacter> out;
     for (const std::string& path : paths) {
         const Bitmap page = binarise(read_ink_image(path, settings.light_ink), settings.threshold);
-        std::vector<SegmentedCharacter> chars = segment_characters(page, segment);
+        std::vector<SegmentedCharacter> chars;
+        try {
+            chars = segment_characters(page, segment);
+        } catch (const std::invalid_argument& e) {
+            throw std::runtime_error("image " + path + " has " + e.what());
+        }
         if (chars.empty())
             throw std::runtime_error("image " + path + " has no characters at " +
                                      threshold_text(settings.threshold));

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -24,18 +25,34 @@ Bitmap unpack(const FrameGeometry& geo, std::span<const uint8_t> packed) {
 
 }  // namespace
 
-std::vector<Bitmap> read_frames(const std::string& path, const FrameGeometry& geo,
-                                const FrameRange& range) {
+int64_t count_frames(const std::string& path, const FrameGeometry& geo) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) throw std::runtime_error("cannot open frames file " + path + ": " + ec.message());
+    return static_cast<int64_t>(size / static_cast<uintmax_t>(geo.frame_bytes()));
+}
+
+void for_each_frame(const std::string& path, const FrameGeometry& geo, const FrameRange& range,
+                    const std::function<void(int64_t, const Bitmap&)>& visit) {
     std::unique_ptr<std::FILE, FileDone> in(std::fopen(path.c_str(), "rb"));
     if (!in)
         throw std::runtime_error("cannot open frames file " + path + ": " + std::strerror(errno));
     std::vector<uint8_t> buffer(static_cast<size_t>(geo.frame_bytes()));
-    std::vector<Bitmap> frames;
-    for (int64_t index = 0; range.count < 0 || index < range.first + range.count; ++index) {
+    if (range.first > 0 &&
+        std::fseek(in.get(), long(range.first) * geo.frame_bytes(), SEEK_SET) != 0)
+        throw std::runtime_error("cannot read frames file " + path);
+    for (int64_t index = range.first; range.count < 0 || index < range.first + range.count;
+         ++index) {
         if (!read_img(in.get(), buffer)) break;
-        if (index >= range.first) frames.push_back(unpack(geo, buffer));
+        visit(index, unpack(geo, buffer));
     }
     if (std::ferror(in.get())) throw std::runtime_error("cannot read frames file " + path);
+}
+
+std::vector<Bitmap> read_frames(const std::string& path, const FrameGeometry& geo,
+                                const FrameRange& range) {
+    std::vector<Bitmap> frames;
+    for_each_frame(path, geo, range, [&](int64_t, const Bitmap& f) { frames.push_back(f); });
     return frames;
 }
 

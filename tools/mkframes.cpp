@@ -84,6 +84,7 @@ Collected from_images(const Settings& s, const FrameBox& box, ScaleMode mode) {
 }
 
 void check_frames(const Collected& c) {
+    std::vector<size_t> blank;
     for (size_t k = 0; k < c.frames.size(); ++k) {
         const int64_t ink = ink_count(c.frames[k]);
         if (ink > kMaxInkPixels)
@@ -91,12 +92,17 @@ void check_frames(const Collected& c) {
                                      std::to_string(ink) +
                                      " ink pixels, more than the programs' limit of " +
                                      std::to_string(kMaxInkPixels) + "; use a smaller frame");
-        if (ink == 0)
-            std::fprintf(stderr,
-                         "mkframes: warning: frame %zu (%s) has no ink left after scaling; the "
-                         "programs skip it\n",
-                         k, c.origins[k].c_str());
+        if (ink == 0) blank.push_back(k);
     }
+    if (blank.empty()) return;
+    std::string list;
+    for (size_t i = 0; i < blank.size() && i < 5; ++i)
+        list += (i == 0 ? "" : ", ") + std::to_string(blank[i]) + " (" + c.origins[blank[i]] + ")";
+    if (blank.size() > 5) list += ", ...";
+    std::fprintf(stderr,
+                 "mkframes: warning: %zu frames have no ink left after scaling, which the "
+                 "programs skip: %s\n",
+                 blank.size(), list.c_str());
 }
 
 int run(const Settings& s) {

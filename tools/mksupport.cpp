@@ -94,21 +94,27 @@ AgainstFrames read_against(const std::vector<std::string>& paths, const FrameGeo
                            const std::vector<char32_t>& chars) {
     AgainstFrames out;
     for (const std::string& path : paths) {
-        const std::vector<Bitmap> frames = read_frames(path, geo);
         const std::vector<char32_t> labels = read_labels_file(path + ".labels");
-        if (labels.size() != frames.size())
+        const int64_t frames = count_frames(path, geo);
+        if (int64_t(labels.size()) != frames)
             throw std::runtime_error(path + ".labels has " + std::to_string(labels.size()) +
-                                     " labels for " + std::to_string(frames.size()) +
-                                     " frames in " + path);
-        for (size_t k = 0; k < frames.size(); ++k) {
-            const auto at = std::find(chars.begin(), chars.end(), labels[k]);
-            const int32_t samples = sample_count(frames[k]);
+                                     " labels for " + std::to_string(frames) + " frames in " +
+                                     path);
+        for_each_frame(path, geo, {}, [&](int64_t k, const Bitmap& frame) {
+            const auto at = std::find(chars.begin(), chars.end(), labels[size_t(k)]);
+            int32_t samples = 0;
+            try {
+                samples = sample_count(frame);
+            } catch (const std::invalid_argument& e) {
+                throw std::runtime_error("frame " + std::to_string(k) + " of " + path + ": " +
+                                         e.what());
+            }
             if (at == chars.end() || samples == 0) {
                 ++out.unlabelled;
-                continue;
+                return;
             }
             out.frames.push_back({size_t(at - chars.begin()), samples});
-        }
+        });
     }
     return out;
 }

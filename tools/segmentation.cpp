@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
+#include <string>
 
 #include "connected_components.h"
 
@@ -149,6 +151,10 @@ std::vector<SegmentedCharacter> segment_characters(const Bitmap& page,
     const ComponentMap map = connected_components(page);
     const std::vector<int32_t> kept = kept_components(map, options);
     if (kept.empty()) return {};
+    if (kept.size() > kMaxPieces)
+        throw std::invalid_argument(
+            std::to_string(kept.size()) + " pieces of ink, more than the limit of " +
+            std::to_string(kMaxPieces) + " (noise? raise --min-area or change --threshold)");
     std::vector<SegmentedCharacter> out;
     const std::vector<Line> lines = group_into_lines(map, kept);
     for (size_t li = 0; li < lines.size(); ++li) {

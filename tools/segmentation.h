@@ -6,12 +6,17 @@
 // (lines top to bottom, left to right within a line).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "raster.h"
 
 namespace match {
+
+// Pieces of ink an image may hold after specks are dropped; more is noise
+// rather than text, and would only make the cut slow.
+inline constexpr size_t kMaxPieces = 20000;
 
 struct SegmentOptions {
     int64_t min_area = -1;  // smaller components are specks; -1: 2% of the median area, at least 2
@@ -23,6 +28,7 @@ struct SegmentedCharacter {
     Bitmap glyph;      // the character's own pixels within box
 };
 
+// Throws std::invalid_argument when more than kMaxPieces pieces remain.
 std::vector<SegmentedCharacter> segment_characters(const Bitmap& page,
                                                    const SegmentOptions& options = {});
 

@@ -1,6 +1,7 @@
 // showframes: a frames file becomes a PNG contact sheet, the frames in a
 // grid, each under its index.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -22,11 +23,25 @@ struct Settings {
     int64_t first = 0, count = -1;
 };
 
+void check_sheet(const Settings& s, const FrameGeometry& geo, int64_t shown) {
+    const auto [rows, cols] =
+        sheet_size(shown, geo.image_v, geo.image_h, s.first + shown - 1, s.layout);
+    if (rows > kMaxSheetSide || cols > kMaxSheetSide)
+        throw std::runtime_error("a sheet of " + std::to_string(shown) + " frames is " +
+                                 std::to_string(cols) + " x " + std::to_string(rows) +
+                                 " pixels, more than " + std::to_string(kMaxSheetSide) +
+                                 " on a side; show fewer with --first and --count");
+}
+
 int run(const Settings& s) {
     const FrameGeometry geo = parse_frame_size(s.frame);
     if (s.first < 0)
         throw std::invalid_argument("--first " + std::to_string(s.first) + " is negative");
-    const std::vector<Bitmap> frames = read_frames(s.input, geo, FrameRange{s.first, s.count});
+    const int64_t in_file = count_frames(s.input, geo);
+    const int64_t shown = std::max<int64_t>(
+        0, s.count < 0 ? in_file - s.first : std::min(s.count, in_file - s.first));
+    if (shown > 0) check_sheet(s, geo, shown);
+    const std::vector<Bitmap> frames = read_frames(s.input, geo, FrameRange{s.first, shown});
     if (frames.empty())
         throw std::runtime_error("frames file " + s.input + " holds no complete frame of " +
                                  std::to_string(geo.image_h) + " x " + std::to_string(geo.image_v) +
@@ -35,11 +50,6 @@ int run(const Settings& s) {
     const int64_t last = s.first + int64_t(frames.size()) - 1;
     const auto [rows, cols] =
         sheet_size(int64_t(frames.size()), geo.image_v, geo.image_h, last, s.layout);
-    if (rows > kMaxSheetSide || cols > kMaxSheetSide)
-        throw std::runtime_error("a sheet of " + std::to_string(frames.size()) + " frames is " +
-                                 std::to_string(cols) + " x " + std::to_string(rows) +
-                                 " pixels, more than " + std::to_string(kMaxSheetSide) +
-                                 " on a side; show fewer with --first and --count");
     write_file_atomically(s.output, encode_png(contact_sheet(frames, s.first, s.layout)));
     std::printf("frames %lld to %lld on a sheet of %lld x %lld pixels in %s\n",
                 static_cast<long long>(s.first), static_cast<long long>(last),

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,16 @@ TEST(Segmentation, SpecksFollowTheMinimumArea) {
     EXPECT_EQ(segment_characters(b, SegmentOptions{5}).size(), 1u);
     EXPECT_EQ(segment_characters(b, SegmentOptions{4}).size(), 2u);
     EXPECT_TRUE(segment_characters(Bitmap(10, 10)).empty());
+}
+
+TEST(Segmentation, RefusesNoiseOfMorePiecesThanTheLimit) {
+    auto dots = [](int32_t n) {
+        Bitmap b(4 * (n / 100 + 1), 400);
+        for (int32_t k = 0; k < n; ++k) fill(b, 4 * (k / 100) + 1, 4 * (k % 100) + 1, 2, 2);
+        return b;
+    };
+    EXPECT_EQ(segment_characters(dots(int32_t(kMaxPieces))).size(), kMaxPieces);
+    EXPECT_THROW(segment_characters(dots(int32_t(kMaxPieces) + 1)), std::invalid_argument);
 }
 
 #ifdef MATCH_HAVE_FREETYPE
