@@ -60,7 +60,7 @@ std::string parse_option(std::string_view word, Options& o) {
     }
     if (!has_value) {
         if (name == "--seed" || name == "--report" || name == "--screen" || name == "--display" ||
-            name == "--threads" || name == "--weights") {
+            name == "--threads" || name == "--weights" || name == "--path") {
             return std::string(name) + " needs a value: " + std::string(name) + "=...";
         }
         return "unknown option " + std::string(word);
@@ -87,6 +87,13 @@ std::string parse_option(std::string_view word, Options& o) {
             return bad("a whole number from 1 to 1024");
         }
         o.threads = static_cast<int>(threads);
+    } else if (name == "--path") {
+        if (value == "fast")
+            o.path = FitPath::fast;
+        else if (value == "reference")
+            o.path = FitPath::reference;
+        else
+            return bad("fast or reference");
     } else if (name == "--weights") {
         return parse_weights(value, o);
     } else {

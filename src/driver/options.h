@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fitting/fit_path.h"
 #include "platform/graphics.h"
 #include "state/rank_tables.h"
 
@@ -21,6 +22,7 @@ struct Options {
     std::optional<std::string> screen;
     DisplayBackend display = DisplayBackend::automatic;
     int threads = 0;  // 0: the hardware's threads
+    FitPath path = FitPath::fast;
     ItemWeights weights = kItemWeight;
     bool weights_given = false;
 };

@@ -1,24 +1,30 @@
 // The driver: start-up in its fixed order, the frame loop, the template loop
 // with its key test, the ranking and the screen, and one place where every
-// run ends (message, screen snapshot, report end, terminal restored).
+// run ends (message, screen snapshot, report end, terminal restored). The
+// scores are computed by a pool of threads ahead of the loop; the loop shows
+// them in the serial order, so every output is the serial run's.
 #pragma once
 
 #include <cstdio>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "display/results_table.h"
+#include "driver/frame_recognition.h"
 #include "driver/options.h"
+#include "driver/progress_line.h"
 #include "driver/ranking.h"
 #include "driver/run_inputs.h"
 #include "driver/run_report.h"
 #include "driver/run_stop.h"
+#include "driver/scoring_pool.h"
 #include "driver/screen_output.h"
 #include "driver/template_scoring.h"
 #include "driver/usage_text.h"
 #include "input/frame_file.h"
-#include "input/sample_extraction.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 
@@ -51,8 +57,18 @@ class Run {
         in_ = open_inputs(args_, options_, Variant::kCandidates);
         rng_.state = in_.seed;
         open_report();
+        start_scoring();
         ImageNo = 0;
         if (Variant::kWaitEveryFrame) show_separator(graphics_);
+    }
+
+    void start_scoring() {
+        library_ = std::make_unique<TemplateLibrary>(std::move(in_.records));
+        context_ = {library_.get(), in_.SearchFactor, options_.weights, options_.path};
+        const int threads = scoring_threads(options_.threads);
+        window_ = threads == 1 ? 1 : static_cast<size_t>(2 * threads + 2);
+        pool_ = std::make_unique<ScoringPool<Variant>>(context_, threads - 1);
+        progress_.start(options_.batch, frames_in_file(in_.img_file.get(), in_.geo.frame_bytes()));
     }
 
     void open_report() {
@@ -68,68 +84,107 @@ class Run {
         report_.write(run_line(d));
     }
 
+    // Frames are read, extracted and submitted ahead of the one being shown,
+    // at most window_ of them; each is then shown, scored template by
+    // template, in file order, exactly as a serial run shows it.
     void frame_loop() {
-        for (int64_t frame_index = 0; read_img(in_.img_file.get(), in_.source_image);
-             ++frame_index) {
+        for (;;) {
+            read_ahead();
+            if (ahead_.empty()) break;
+            Ahead next = std::move(ahead_.front());
+            ahead_.pop_front();
             check_interrupt();
-            FrameSamples frame;
-            const int32_t ink = generate_pattern<Variant>(in_.geo, in_.source_image, frame);
-            if (ink > kMaxInkPixels) {
-                throw failure("frame " + std::to_string(frame_index) + " has " +
-                              std::to_string(ink) + " ink pixels; the limit is " +
-                              std::to_string(kMaxInkPixels) + "\n");
-            }
-            if (frame.pattern_no == 0) continue;
-            recognise(frame, frame_index);
+            if (next.stop) throw *next.stop;
+            recognise(*next.job);
+            pool_->retire();
+            progress_.update(next.job->frame_index + 1);
             if (Variant::kWaitEveryFrame) wait_after_frame();
         }
+        progress_.clear();
         if (!Variant::kWaitEveryFrame) wait_for_key();
     }
 
-    void recognise(const FrameSamples& frame, int64_t frame_index) {
+    // A frame read ahead: one with samples, or the stop that a frame beyond
+    // the ink limit puts in its place.
+    struct Ahead {
+        std::shared_ptr<FrameJob> job;
+        std::optional<RunStop> stop;
+    };
+
+    void read_ahead() {
+        while (!input_ended_ && ahead_.size() < window_) {
+            if (!read_img(in_.img_file.get(), in_.source_image)) {
+                input_ended_ = true;
+                break;
+            }
+            const int64_t frame_index = frames_read_++;
+            auto job = std::make_shared<FrameJob>();
+            const int32_t ink =
+                extract_samples<Variant>(options_.path, in_.geo, in_.source_image, job->samples);
+            if (ink > kMaxInkPixels) {
+                ahead_.push_back(
+                    {nullptr, failure("frame " + std::to_string(frame_index) + " has " +
+                                      std::to_string(ink) + " ink pixels; the limit is " +
+                                      std::to_string(kMaxInkPixels) + "\n")});
+                input_ended_ = true;
+                break;
+            }
+            if (job->samples.pattern_no == 0) continue;
+            job->frame_index = frame_index;
+            job->start = rng_;
+            job->fitted = fitted_templates<Variant>(job->samples, library_->records());
+            rng_.jump(draws_per_fit(job->samples.pattern_no) * job->fitted.size());
+            pool_->submit(job);
+            ahead_.push_back({std::move(job), std::nullopt});
+        }
+    }
+
+    void recognise(FrameJob& job) {
+        const FrameSamples& frame = job.samples;
         screen_.set_title(std::string(Variant::kProgram) + " - frame " +
-                          std::to_string(frame_index));
+                          std::to_string(job.frame_index));
         show_frame_start<Variant>(graphics_, frame, ImageNo);
         FrameOutcome out;
-        out.frame = frame_index;
+        out.frame = job.frame_index;
         out.column = ImageNo;
         out.samples = frame.pattern_no;
         out.center[0] = frame.image_center_x;
         out.center[1] = frame.image_center_y;
+        size_t fitted = 0;  // place of the next fitted template in job.fitted
         for (int c = 0; c < in_.AllCharNo; ++c) {
-            out.templates.push_back(score_template(frame, c));
-            tables_.energy[static_cast<size_t>(c)] = out.templates.back().energy;
+            out.templates.push_back(show_template_score(job, c, fitted));
         }
-        const auto chosen =
-            rank_templates(tables_, in_.AllCharNo, options_.weights, Variant::kCandidates);
+        const auto chosen = rank_frame<Variant>(out, tables_, options_.weights);
         show_candidates<Variant>(graphics_, chosen, ImageNo);
         screen_.refresh(true);
-        out.total_rank.assign(tables_.total_rank.begin(),
-                              tables_.total_rank.begin() + in_.AllCharNo);
-        out.candidates.assign(chosen.begin(), chosen.end());
         report_.write(frame_line(out));
         ++frames_shown_;
         ++ImageNo;
     }
 
-    TemplateOutcome score_template(const FrameSamples& frame, int c) {
+    // Template c as the serial run meets it: its segment, its loading (a
+    // refusal stops here), its cell, then its score, the stop a score may
+    // bring, and the key test.
+    TemplateOutcome show_template_score(FrameJob& job, int c, size_t& fitted) {
         show_template_segment(graphics_, c, in_.AllCharNo);
-        const TemplateRecord& rec = in_.records[static_cast<size_t>(c)];
-        TemplateOutcome t;
-        t.index = static_cast<int16_t>(c);
-        t.points = rec.count;
-        t.accepted = load_for_frame<Variant>(frame, rec, c, in_.SearchFactor, work_);
-        show_template<Variant>(graphics_, work_.fit, c, t.accepted);
-        if (!t.accepted) {
+        const TemplateRecord& rec = library_->record(c);
+        const bool accepted =
+            load_for_frame<Variant>(job.samples, rec, c, in_.SearchFactor, shown_);
+        show_template<Variant>(graphics_, shown_, c, accepted);
+        if (!accepted) {
+            TemplateOutcome t;
+            t.index = static_cast<int16_t>(c);
+            t.points = rec.count;
             t.energy = rejected_row();
             return t;
         }
-        t.energy = fit_and_score<Variant>(frame, work_, rng_);
+        const TemplateScore& s = pool_->wait(job, fitted++, work_);
+        if (s.stop) throw failure(*s.stop);
         screen_.refresh(false);
         if (Keyboard::interrupted() || (!options_.batch && keyboard_.kbhit())) {
             throw RunStop{255, RunEnd::abort, {}};
         }
-        return t;
+        return s.outcome;
     }
 
     void check_interrupt() const {
@@ -158,6 +213,8 @@ class Run {
     }
 
     int finish(RunStop stop) {
+        if (pool_) pool_->stop();
+        progress_.clear();
         if (graphics_started()) {
             if (options_.screen) {
                 std::string error = screen_.write_final(*options_.screen);
@@ -181,8 +238,17 @@ class Run {
     ScreenOutput screen_;
     RunInputs in_;
     RunReport report_;
-    Lcg rng_;
-    FitWorkspace work_;
+    Lcg rng_;  // at the first template of the next frame read
+    std::unique_ptr<TemplateLibrary> library_;
+    FrameContext context_;
+    std::unique_ptr<ScoringPool<Variant>> pool_;
+    std::deque<Ahead> ahead_;
+    size_t window_ = 1;
+    bool input_ended_ = false;
+    int64_t frames_read_ = 0;
+    ProgressLine progress_;
+    FitWorkspace work_;  // the driver's own, for the scores it computes itself
+    TemplateFit shown_;  // the template as loaded, for the screen
     RankTables tables_;
     int32_t ImageNo = 0;  // 32 bits: a 16-bit count wraps negative after 32767 frames
     int64_t frames_shown_ = 0;

@@ -27,6 +27,8 @@ void print_option_list() {
         "    --display=MODE      auto, window or none (default auto)\n"
         "    --threads=N         worker threads, 1 to 1024 (default: the hardware's)\n"
         "    --weights=W0,...,W8 criterion weights (default 3,3,3,1,1,1,1,1,1)\n"
+        "    --path=PATH         fast or reference: the same results, the reference\n"
+        "                        being the plain definition (default fast)\n"
         "    --help              this text\n");
 }
 

@@ -1,0 +1,139 @@
+// Threads that score the templates of the frames in flight. The driver
+// submits each frame with the generator state of its first template; any
+// thread may score any fitted template, since its start state follows from
+// its place among the fitted ones. The driver takes the scores in template
+// order and, while the one it needs is not claimed yet, scores it itself, so
+// with no worker threads the run is plain serial.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "driver/frame_recognition.h"
+#include "state/frame_record.h"
+#include "state/lcg.h"
+
+namespace match {
+
+// Threads that score: the requested count, 0 meaning the hardware's.
+inline int scoring_threads(int requested) {
+    if (requested > 0) return requested;
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return hardware == 0 ? 1 : static_cast<int>(hardware);
+}
+
+// A frame whose templates are being scored.
+struct FrameJob {
+    int64_t frame_index = 0;
+    FrameSamples samples;
+    Lcg start;                          // at the first fitted template
+    std::vector<int16_t> fitted;        // templates that pass the density test
+    std::vector<TemplateScore> scores;  // one per fitted template, valid once done
+    std::vector<uint8_t> done;          // under the pool's lock
+    size_t next = 0;                    // first unclaimed, under the pool's lock
+};
+
+template <class Variant>
+class ScoringPool {
+  public:
+    ScoringPool(const FrameContext& ctx, int workers) : ctx_(ctx) {
+        for (int i = 0; i < workers; ++i) {
+            spaces_.push_back(std::make_unique<FitWorkspace>());
+            threads_.emplace_back([this, ws = spaces_.back().get()] { work(*ws); });
+        }
+    }
+    ~ScoringPool() { stop(); }
+    ScoringPool(const ScoringPool&) = delete;
+    ScoringPool& operator=(const ScoringPool&) = delete;
+
+    void submit(std::shared_ptr<FrameJob> job) {
+        job->scores.resize(job->fitted.size());
+        job->done.assign(job->fitted.size(), 0);
+        {
+            std::lock_guard lock(m_);
+            jobs_.push_back(std::move(job));
+        }
+        work_cv_.notify_all();
+    }
+
+    // Score k of the job. Meanwhile the caller scores unclaimed templates,
+    // the oldest first, as the workers do; with no workers that is exactly
+    // the serial order.
+    const TemplateScore& wait(FrameJob& job, size_t k, FitWorkspace& ws) {
+        std::unique_lock lock(m_);
+        while (job.done[k] == 0) {
+            if (std::shared_ptr<FrameJob> open = open_job()) {
+                run_one(*open, lock, ws);
+                continue;
+            }
+            done_cv_.wait(lock);
+        }
+        return job.scores[k];
+    }
+
+    // The driver is done with the oldest job.
+    void retire() {
+        std::lock_guard lock(m_);
+        jobs_.pop_front();
+    }
+
+    // Unclaimed work is dropped; running scores finish; the threads end.
+    void stop() {
+        {
+            std::lock_guard lock(m_);
+            stopping_ = true;
+            jobs_.clear();
+        }
+        work_cv_.notify_all();
+        for (std::thread& t : threads_) t.join();
+        threads_.clear();
+    }
+
+  private:
+    void compute(FrameJob& job, size_t k, FitWorkspace& ws) {
+        Lcg rng = job.start;
+        rng.jump(draws_per_fit(job.samples.pattern_no) * k);
+        job.scores[k] = score_template<Variant>(job.samples, ctx_, job.fitted[k], rng, ws);
+    }
+
+    // The oldest job with an unclaimed template; null when there is none.
+    std::shared_ptr<FrameJob> open_job() const {
+        for (const auto& job : jobs_)
+            if (job->next < job->fitted.size()) return job;
+        return nullptr;
+    }
+
+    // Claims the job's next template, scores it unlocked, marks it done.
+    void run_one(FrameJob& job, std::unique_lock<std::mutex>& lock, FitWorkspace& ws) {
+        const size_t k = job.next++;
+        lock.unlock();
+        compute(job, k, ws);
+        lock.lock();
+        job.done[k] = 1;
+        done_cv_.notify_all();
+    }
+
+    void work(FitWorkspace& ws) {
+        std::unique_lock lock(m_);
+        for (;;) {
+            std::shared_ptr<FrameJob> job;
+            work_cv_.wait(lock, [&] { return stopping_ || (job = open_job()) != nullptr; });
+            if (stopping_) return;
+            run_one(*job, lock, ws);
+        }
+    }
+
+    const FrameContext& ctx_;
+    std::mutex m_;
+    std::condition_variable work_cv_, done_cv_;
+    std::deque<std::shared_ptr<FrameJob>> jobs_;
+    bool stopping_ = false;
+    std::vector<std::unique_ptr<FitWorkspace>> spaces_;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace match
