@@ -1,0 +1,66 @@
+#include "bench_inputs.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "driver/frame_recognition.h"
+#include "input/frame_file.h"
+#include "input/sample_extraction.h"
+#include "state/variant.h"
+
+namespace match::bench {
+namespace {
+
+std::FILE* open_data(const char* name) {
+    const std::string path = std::string(MATCH_BENCH_DATA_DIR) + "/" + name;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) throw std::runtime_error("cannot open " + path);
+    return f;
+}
+
+}  // namespace
+
+const std::vector<TemplateRecord>& speed_records() {
+    static const std::vector<TemplateRecord> records = [] {
+        std::FILE* f = open_data("speed.sup");
+        auto r = read_support_records(f, 62);
+        std::fclose(f);
+        return r;
+    }();
+    return records;
+}
+
+const std::vector<uint8_t>& speed_frame_bytes() {
+    static const std::vector<uint8_t> bytes = [] {
+        std::FILE* f = open_data("speed.img");
+        std::vector<uint8_t> b(static_cast<size_t>(kSpeedGeometry.frame_bytes()));
+        if (!read_img(f, b)) throw std::runtime_error("speed.img holds no whole frame");
+        std::fclose(f);
+        return b;
+    }();
+    return bytes;
+}
+
+template <class Variant>
+FrameSamples speed_samples() {
+    FrameSamples f;
+    generate_pattern<Variant>(kSpeedGeometry, speed_frame_bytes(), f);
+    return f;
+}
+
+template <class Variant>
+int largest_fitted_template(const FrameSamples& f) {
+    int best = -1;
+    for (const int16_t c : fitted_templates<Variant>(f, speed_records())) {
+        if (best < 0 || speed_records()[c].count > speed_records()[best].count) best = c;
+    }
+    return best;
+}
+
+template FrameSamples speed_samples<SingleScale>();
+template FrameSamples speed_samples<PerAxis>();
+template int largest_fitted_template<SingleScale>(const FrameSamples&);
+template int largest_fitted_template<PerAxis>(const FrameSamples&);
+
+}  // namespace match::bench

@@ -1,0 +1,29 @@
+// The benchmarks' inputs: the 62 stroke templates and the grid-like frame of
+// the speed conformance run (speed.sup, speed.img), read with the programs'
+// own readers, and one template loaded and ready to fit.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "driver/template_scoring.h"
+#include "fitting/template_library.h"
+#include "input/support_file.h"
+#include "state/frame_record.h"
+
+namespace match::bench {
+
+inline constexpr int16_t kSearchFactor = 4;
+
+const std::vector<TemplateRecord>& speed_records();
+const std::vector<uint8_t>& speed_frame_bytes();  // one 64 x 64 frame
+inline constexpr FrameGeometry kSpeedGeometry{64, 64, 8};
+
+template <class Variant>
+FrameSamples speed_samples();
+
+// The accepted template with the most points for the frame, loaded.
+template <class Variant>
+int largest_fitted_template(const FrameSamples& f);
+
+}  // namespace match::bench

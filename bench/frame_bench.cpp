@@ -1,0 +1,37 @@
+// One whole frame against the 62 templates in one thread: every template
+// loaded, density-tested, fitted and scored, then ranked; reference and fast
+// path. The fast path's template indexes are built in the first iteration
+// and kept, as in a run.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench_inputs.h"
+#include "driver/frame_recognition.h"
+#include "state/variant.h"
+
+namespace match::bench {
+namespace {
+
+template <class Variant, FitPath Path>
+void BM_Frame62(benchmark::State& state) {
+    const FrameSamples frame = speed_samples<Variant>();
+    const TemplateLibrary library(speed_records());
+    const FrameContext ctx{&library, Variant::kCandidates == 3 ? int16_t{4} : int16_t{6},
+                           kItemWeight, Path};
+    auto ws = std::make_unique<FitWorkspace>();
+    for (auto _ : state) {
+        Lcg rng{5};
+        FrameRecognition r = recognise_frame<Variant>(frame, ctx, rng, *ws);
+        benchmark::DoNotOptimize(r.outcome.candidates.data());
+    }
+    state.counters["fitted"] =
+        static_cast<double>(fitted_templates<Variant>(frame, library.records()).size());
+}
+BENCHMARK_TEMPLATE(BM_Frame62, SingleScale, FitPath::reference)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Frame62, SingleScale, FitPath::fast)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Frame62, PerAxis, FitPath::reference)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Frame62, PerAxis, FitPath::fast)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace match::bench
