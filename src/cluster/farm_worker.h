@@ -27,11 +27,11 @@ inline std::string frames_file_problem(const RunSetup& setup, std::FILE* file,
     struct stat st {};
     if (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode) ||
         static_cast<uint64_t>(st.st_size) != setup.image_bytes) {
-        return "frames file " + setup.image_path + " differs between " + setup.origin + " (" +
-               std::to_string(setup.image_bytes) + " bytes) and " + here + " (" +
-               (S_ISREG(st.st_mode) ? std::to_string(st.st_size) + " bytes"
-                                    : std::string("not a regular file")) +
-               "); every host must see the same frames file\n";
+        const std::string size_here = S_ISREG(st.st_mode) ? std::to_string(st.st_size) + " bytes"
+                                                          : std::string("not a regular file");
+        return "frames file " + setup.image_path + " is " + std::to_string(setup.image_bytes) +
+               " bytes on " + setup.origin + " but " + size_here + " on " + here +
+               "; every host must see the same frames file\n";
     }
     return {};
 }
