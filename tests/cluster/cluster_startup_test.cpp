@@ -1,0 +1,112 @@
+// Start-up in a cluster run: the serial programs' checks and messages, said
+// once, every process ending with the same status; and a frames file that
+// another process cannot see as the first one does ends the run before any
+// frame, with a message naming where.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cluster/cluster_runs.h"
+#include "common/fixture_files.h"
+#include "common/process_runner.h"
+#include "common/report_reading.h"
+
+namespace match {
+namespace {
+
+using namespace match::testing;
+
+struct Inputs {
+    std::string dir = make_temp_dir();
+    Inputs() {
+        write_file(dir + "/t.sup", support_record({{0, 0}, {0, 10}, {10, 0}, {10, 10}}));
+        write_file(dir + "/f.img", packed_frame(16, 16, block(2, 2, 12, 12)) +
+                                       packed_frame(16, 16, block(0, 0, 16, 16)));
+    }
+};
+
+TEST(ClusterStartup, RefusalsPrintTheSerialMessages) {
+    SKIP_WITHOUT_CLUSTER();
+    const Inputs in;
+    const std::vector<std::vector<std::string>> cases = {
+        {"t.sup", "3", "f.img", "16", "16", "o"},
+        {"--seed=x", "t.sup", "3", "f.img", "16", "16", "o", "4"},
+        {"--help"},
+        {"missing.sup", "3", "f.img", "16", "16", "o", "4"},
+        {"t.sup", "63", "f.img", "16", "16", "o", "4"},
+        {"t.sup", "3", "f.img", "16", "16", "o", "0"},
+        {"t.sup", "3", "missing.img", "16", "16", "o", "4"},
+        {"--report=f.img", "t.sup", "3", "f.img", "16", "16", "o", "4"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        std::vector<std::string> full = {"--batch", "--display=none"};
+        full.insert(full.end(), args.begin(), args.end());
+        const std::string label = args[0] + " ... " + args.back();
+        const ProcessResult s = run_serial("axmatch", full, in.dir);
+        ASSERT_FALSE(s.out.empty()) << label;
+        const ProcessResult m = run_cluster(3, "axmatch", full, in.dir);
+        EXPECT_EQ(m.status, s.status) << label;
+        EXPECT_EQ(m.out, as_cluster_output(s.out, "axmatch")) << label;
+    }
+}
+
+TEST(ClusterStartup, AWindowIsRefused) {
+    SKIP_WITHOUT_CLUSTER();
+    const Inputs in;
+    const ProcessResult m = run_cluster(
+        2, "sqmatch",
+        {"--display=window", "--report=r.jsonl", "t.sup", "3", "f.img", "16", "16", "o", "4"},
+        in.dir);
+    EXPECT_EQ(m.status, 255);
+    EXPECT_NE(m.out.find("--display=window"), std::string::npos) << m.out;
+    EXPECT_FALSE(file_exists(in.dir + "/r.jsonl"));
+}
+
+// Process 0 in one folder, the others in another: a relative frames path
+// then names a different file, or none, for them.
+ProcessResult run_split(const std::string& first_dir, const std::string& other_dir,
+                        const std::vector<std::string>& args) {
+    std::vector<std::string> argv = mpirun_prefix(1);
+    const auto add_app = [&](const std::string& dir) {
+        argv.insert(argv.end(), {"-wdir", dir, program_path("sqmatch-mpi")});
+        argv.insert(argv.end(), args.begin(), args.end());
+    };
+    add_app(first_dir);
+    argv.insert(argv.end(), {":", "-n", "2"});
+    add_app(other_dir);
+    return run_process(argv);
+}
+
+TEST(ClusterStartup, AFramesFileThatDiffersElsewhereEndsTheRunFirst) {
+    SKIP_WITHOUT_CLUSTER();
+    const Inputs in;
+    struct Case {
+        const char* what;
+        std::string other_frames;  // empty: no frames file there
+        const char* says;
+    };
+    const std::string frame = packed_frame(16, 16, block(2, 2, 12, 12));
+    const Case cases[] = {
+        {"missing", "", "cannot open file f.img on host "},
+        {"shorter", frame, "every host must see the same frames file"},
+    };
+    for (const Case& c : cases) {
+        const std::string other = make_temp_dir();
+        if (!c.other_frames.empty()) write_file(other + "/f.img", c.other_frames);
+        const ProcessResult m = run_split(
+            in.dir, other,
+            {"--seed=1", "--report=r.jsonl", "t.sup", "3", "f.img", "16", "16", "o", "4"});
+        EXPECT_EQ(m.status, 255) << c.what;
+        EXPECT_NE(m.out.find(c.says), std::string::npos) << c.what << ": " << m.out;
+        EXPECT_NE(m.out.find("(process 1)"), std::string::npos) << c.what << ": " << m.out;
+        const auto report = report_records(read_file(in.dir + "/r.jsonl"));
+        ASSERT_EQ(report.size(), 2u) << c.what;
+        EXPECT_EQ(report[1]["end"], "error") << c.what;
+        EXPECT_EQ(report[1]["frames"], 0) << c.what;
+        EXPECT_EQ(report[1]["message"], m.out) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace match
