@@ -19,7 +19,7 @@ void run_parallel(size_t n, int threads, Fn&& fn) {
     std::exception_ptr error;
     std::mutex error_lock;
     const auto work = [&](int thread) {
-        for (size_t i; (i = next.fetch_add(1)) < n;) {
+        for (size_t i = 0; (i = next.fetch_add(1)) < n;) {
             try {
                 fn(i, thread);
             } catch (...) {
