@@ -27,7 +27,10 @@ class ProgressLine {
     void start(bool wanted, int64_t total_frames);
     void update(int64_t done);  // paced: at most every tenth of a second
     void clear();
+    ProgressLine() = default;
     ~ProgressLine() { clear(); }
+    ProgressLine(const ProgressLine&) = delete;  // one line on the terminal
+    ProgressLine& operator=(const ProgressLine&) = delete;
 
   private:
     bool shown_ = false;
