@@ -65,7 +65,7 @@ int sdl_key_code(const SDL_Keysym& ks) {
         static constexpr char kPlain[] = "`1234567890-=[]\\;',./";
         static constexpr char kShifted[] = "~!@#$%^&*()_+{}|:\"<>?";
         if (const char* p = std::strchr(kPlain, c); p != nullptr && *p != '\0') {
-            c = kShifted[p - kPlain];
+            c = static_cast<unsigned char>(kShifted[p - kPlain]);
         }
     }
     return c;
