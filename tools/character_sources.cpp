@@ -65,6 +65,7 @@ std::vector<SourceCharacter> characters_from_pages(const std::vector<std::string
 std::vector<Bitmap> frames_from_sources(const std::vector<SourceCharacter>& sources,
                                         const FrameBox& box, ScaleMode mode) {
     std::vector<Box> sizes;
+    sizes.reserve(sources.size());
     for (const SourceCharacter& s : sources) sizes.push_back(ink_box(s.glyph));
     const double shared = fit_factor(sizes, box);
     std::vector<Bitmap> out;
@@ -80,6 +81,7 @@ std::vector<Bitmap> frames_from_text(const FontFace& font, const std::vector<cha
                                      ScaleMode mode) {
     if (mode == ScaleMode::set) return render_glyph_set(font, chars, box, threshold);
     std::vector<Bitmap> out;
+    out.reserve(chars.size());
     for (const char32_t& c : chars)
         out.push_back(render_glyph_set(font, {&c, 1}, box, threshold)[0]);
     return out;
