@@ -97,7 +97,7 @@ GlyphImage FontFace::render(char32_t c, double pixels_per_unit) const {
     const FT_Bitmap& bm = face->glyph->bitmap;
     GlyphImage glyph{GrayImage(static_cast<int32_t>(bm.rows), static_cast<int32_t>(bm.width)),
                      face->glyph->bitmap_left, face->glyph->bitmap_top,
-                     face->glyph->advance.x / 64.0};
+                     static_cast<double>(face->glyph->advance.x) / 64.0};
     GrayImage& out = glyph.coverage;
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return glyph;
     const int levels = bm.num_grays > 1 ? bm.num_grays - 1 : 255;
