@@ -86,6 +86,7 @@ size_t nearest_line(const std::vector<Line>& lines, const Box& b) {
 
 std::vector<Line> group_into_lines(const ComponentMap& map, const std::vector<int32_t>& kept) {
     std::vector<int32_t> heights;
+    heights.reserve(kept.size());
     for (int32_t id : kept) heights.push_back(map.components[size_t(id)].box.rows());
     // Letters, not dots: most pieces of a line of text are letters, so the
     // upper quartile of the heights is a letter's.
