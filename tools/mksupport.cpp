@@ -128,7 +128,10 @@ double choose_spacing(const Settings& s, const Templates& t, const AgainstFrames
     if (s.against.empty())
         for (size_t i = 0; i < t.chars.size(); ++i)
             if (t.own_samples[i] > 0) frames.push_back({i, t.own_samples[i]});
-    if (frames.empty()) throw std::runtime_error("no labelled frame to calibrate the spacing on");
+    if (frames.empty())
+        throw std::runtime_error(
+            "no --against frame has ink and a label from the character list, so there is "
+            "nothing to calibrate the spacing on (give --spacing, or label the frames)");
     const SpacingScore best = calibrate_spacing(t.layouts, frames, s.ratio);
     std::printf("spacing %.2f grid units: median %.2f points per sample against %s\n", best.spacing,
                 best.median,
@@ -274,7 +277,9 @@ int run(const Settings& s) {
 }  // namespace
 }  // namespace match
 
-int main(int argc, char** argv) {
+// The options and the run; main keeps any exception of the option set-up
+// inside the tool's one handler too.
+static int parse_and_run(int argc, char** argv) {
     match::Settings s;
     CLI::App app{
         "Makes a support file (character templates) from a TrueType or OpenType font.\n"
@@ -309,4 +314,8 @@ int main(int argc, char** argv) {
                    "Also write a PNG of the glyphs, skeletons and support points");
     CLI11_PARSE(app, argc, argv);
     return match::run_tool("mksupport", [&] { return match::run(s); });
+}
+
+int main(int argc, char** argv) {
+    return match::run_tool("mksupport", [&] { return parse_and_run(argc, argv); });
 }
