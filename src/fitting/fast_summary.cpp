@@ -12,19 +12,16 @@ float running_mean(const float* values, int n) {
     return static_cast<float>(double{cell} / n);
 }
 
-// A value goes before the first kept value it is strictly greater than; of
-// equal values the one met first stays ahead.
 void keep_largest(EnergyScratch& s, int count1, int count2) {
     float* const best = s.best_energy.data();
-    float* const end = best + count2;
-    std::fill(best, end, 0.0f);
+    int entering = 0;
     for (int i = 0; i < count1; ++i) {
         const float v = s.char_energy[static_cast<size_t>(i)];
-        float* const at = std::upper_bound(best, end, v, std::greater<float>());
-        if (at == end) continue;
-        std::copy_backward(at, end - 1, end);
-        *at = v;
+        if (v > 0.0f) best[entering++] = v;
     }
+    const int kept = std::min(entering, count2);
+    std::partial_sort(best, best + kept, best + entering, std::greater<float>());
+    std::fill(best + kept, best + count2, 0.0f);
 }
 
 }  // namespace

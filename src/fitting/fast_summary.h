@@ -1,7 +1,10 @@
 // The summary step of the energies, with the same three figures bit for bit:
-// the running sums are the same float additions in the same order, and the
-// largest values are kept by the same insertion, its place found by binary
-// search, since the kept list is always in descending order.
+// the running sums are the same float additions in the same order. The
+// reference's bounded insertion into a list of count2 zeros keeps the
+// count2 largest of the values and those zeros, in descending order; only a
+// value above 0.0 can ever enter, so here the values above 0.0 are partially
+// sorted and the rest of the list is zeros. Equal floats are the same
+// bits, so their order among themselves changes nothing.
 #pragma once
 
 #include "energy/summary_step.h"

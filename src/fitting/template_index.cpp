@@ -30,6 +30,7 @@ void list_squares(TemplateIndex& ix) {
     if (ix.origin == ix.position_count()) centres.push_back({0, 0});
     const int widest = widest_half_width();
     const auto stride = static_cast<size_t>(widest + 1);
+    ix.square_stride = stride;
     ix.square_first.assign(centres.size(), 0);
     ix.square_count.assign(centres.size() * stride, 0);
     std::vector<int> distance(ix.positions.size());

@@ -39,6 +39,7 @@ struct TemplateIndex {
     std::vector<int32_t> square_first;  // per centre, into square_members
     std::vector<int16_t> square_members;
     std::vector<int16_t> square_count;  // per centre and half-width 0 .. widest
+    size_t square_stride = 0;           // widest + 1
     // Per point: its nearest template neighbour in each direction.
     std::vector<std::array<GridNeighbour, 4>> wanted;
 
@@ -46,10 +47,9 @@ struct TemplateIndex {
 
     // The positions within n grid steps of centre q on both axes, nearest first.
     std::span<const int16_t> square(int q, int n) const {
-        const auto stride = static_cast<size_t>(widest_half_width() + 1);
         const auto first = static_cast<size_t>(square_first[static_cast<size_t>(q)]);
         const auto count = static_cast<size_t>(
-            square_count[static_cast<size_t>(q) * stride + static_cast<size_t>(n)]);
+            square_count[static_cast<size_t>(q) * square_stride + static_cast<size_t>(n)]);
         return {square_members.data() + first, count};
     }
 };
