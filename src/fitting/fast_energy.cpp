@@ -5,20 +5,14 @@
 namespace match {
 
 int fast_topology_values(const TemplateFit& t, const TemplateIndex& ix, FastEnergyScratch& s) {
-    s.grid.build(ix, s.mapped_coor.data());
-    std::fill_n(s.searched.begin(), ix.position_count(), false);
+    s.grid.search(ix, s.mapped_coor.data(), s.fitted);
     int count1 = 0;
     for (int p = 0; p < t.char_pixel_no; ++p) {
         const auto& wanted = ix.wanted[static_cast<size_t>(p)];
         if (wanted[0].row == -1 && wanted[1].row == -1 && wanted[2].row == -1 &&
             wanted[3].row == -1)
             continue;  // no value from this point, whatever its fitted neighbours
-        const auto q = static_cast<size_t>(ix.position_of[static_cast<size_t>(p)]);
-        if (!s.searched[q]) {
-            s.fitted[q] = s.grid.neighbours(ix, static_cast<int>(q));
-            s.searched[q] = true;
-        }
-        const auto& fitted = s.fitted[q];
+        const auto& fitted = s.fitted[static_cast<size_t>(ix.position_of[static_cast<size_t>(p)])];
         for (size_t d = 0; d < 4; ++d) {
             if (wanted[d].row == -1) continue;
             float value = kMissingNeighbour;

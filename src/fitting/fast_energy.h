@@ -22,7 +22,6 @@ struct FastEnergyScratch {
     EnergyScratch lists;
     std::array<float, 2 * kMaxSupport> mapped_coor{};                // per position
     std::array<std::array<GridNeighbour, 4>, kMaxSupport> fitted{};  // per position
-    std::array<bool, kMaxSupport> searched{};
     FittedNeighbourGrid grid;
 };
 

@@ -2,17 +2,21 @@
 // instead of all pairs, and over grid positions instead of points: points
 // on one position share their fitted place, so of them only the first can
 // win a search, and every point of a position gets the same result (its
-// own position's points lie at offset (0, 0), on no side). The positions'
-// fitted places, in frame pixels, are sorted by their cell of 11 x 11
-// pixels; a place within the 10-pixel reach of another (differences taken
-// in float, as the reference does) lies at most one cell away on each axis,
-// so three runs of the sorted list hold every candidate. Each candidate gets
-// the reference's own test and distance, and the nearest wins, the lower id
-// (so the lower first point) on ties, as in the index-order scan.
+// own position's points lie at offset (0, 0), on no side).
+//
+// The positions' fitted places, in frame pixels, are sorted by their cell
+// of 11 x 11 pixels; a place within the 10-pixel reach of another
+// (differences taken in float, as the reference does) lies at most one cell
+// away on each axis. Each pair of places is met once: the float differences
+// of the pair seen from its other end are the same values negated, so one
+// test and one distance serve both ends. Each end keeps, per direction, the
+// nearest, the lower id (so the lower first point) on ties, as the
+// index-order scan does.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "energy/topology_energy.h"
@@ -22,20 +26,29 @@ namespace match {
 
 class FittedNeighbourGrid {
   public:
-    FittedNeighbourGrid() { order_.reserve(kMaxSupport); }
+    FittedNeighbourGrid() {
+        order_.reserve(kMaxSupport);
+        nearest_.reserve(kMaxSupport);
+    }
 
-    // mapped: 2 floats per position of ix, row then column.
-    void build(const TemplateIndex& ix, const float* mapped);
-
-    // fitted_neighbours of any point on position q.
-    std::array<GridNeighbour, 4> neighbours(const TemplateIndex& ix, int q) const;
+    // fitted_neighbours of every position of ix into found (one per
+    // position); mapped: 2 floats per position, row then column.
+    void search(const TemplateIndex& ix, const float* mapped,
+                std::span<std::array<GridNeighbour, 4>> found);
 
   private:
     struct Entry {
         int32_t cell_x, cell_y;
         int16_t position;
     };
+    struct Nearest {  // per direction
+        std::array<float, 4> dist;
+        std::array<int, 4> id;
+    };
+    void meet(int p, int q);
+
     std::vector<Entry> order_;  // by cell row, cell column, id
+    std::vector<Nearest> nearest_;
     const float* mapped_ = nullptr;
 };
 
