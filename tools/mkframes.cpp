@@ -128,7 +128,9 @@ int run(const Settings& s) {
 }  // namespace
 }  // namespace match
 
-int main(int argc, char** argv) {
+// The options and the run; main keeps any exception of the option set-up
+// inside the tool's one handler too.
+static int parse_and_run(int argc, char** argv) {
     match::Settings s;
     CLI::App app{
         "Makes a frames file (headerless 1-bit packed frames, the programs' input image) and a\n"
@@ -164,4 +166,8 @@ int main(int argc, char** argv) {
                    "The characters the images hold, in order (blanks skipped)");
     CLI11_PARSE(app, argc, argv);
     return match::run_tool("mkframes", [&] { return match::run(s); });
+}
+
+int main(int argc, char** argv) {
+    return match::run_tool("mkframes", [&] { return parse_and_run(argc, argv); });
 }
