@@ -60,7 +60,9 @@ int run(const Settings& s) {
 }  // namespace
 }  // namespace match
 
-int main(int argc, char** argv) {
+// The options and the run; main keeps any exception of the option set-up
+// inside the tool's one handler too.
+static int parse_and_run(int argc, char** argv) {
     match::Settings s;
     CLI::App app{
         "Draws the frames of a frames file as a PNG contact sheet, each frame under its "
@@ -80,4 +82,8 @@ int main(int argc, char** argv) {
     app.add_option("--count", s.count, "Number of frames shown (default: all from --first)");
     CLI11_PARSE(app, argc, argv);
     return match::run_tool("showframes", [&] { return match::run(s); });
+}
+
+int main(int argc, char** argv) {
+    return match::run_tool("showframes", [&] { return parse_and_run(argc, argv); });
 }
