@@ -57,7 +57,7 @@ std::string number_text(double v) {
 }
 
 std::vector<char32_t> checked_chars(const std::string& text) {
-    const std::vector<char32_t> chars = decode_utf8(text);
+    std::vector<char32_t> chars = decode_utf8(text);  // moved out at the end
     if (chars.empty()) throw std::invalid_argument("the character list is empty");
     std::set<char32_t> seen;
     for (char32_t c : chars) {
