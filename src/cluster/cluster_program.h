@@ -43,7 +43,7 @@ template <class Variant>
 int run_cluster_program(int argc, char** argv) {
     MpiSession mpi(argc, argv);
     ParsedCommandLine cl = parse_command_line(argc, argv);
-    if (mpi.rank() != 0) return run_worker<Variant>(cl.options, mpi.rank());
+    if (mpi.rank() != 0) return run_worker<Variant>(cl.options, mpi);
     if (const int status = command_line_status(cl); status >= 0) {
         std::fflush(stdout);
         RunSetup none;

@@ -31,7 +31,6 @@
 #include "driver/run_inputs.h"
 #include "driver/run_report.h"
 #include "driver/run_stop.h"
-#include "driver/scoring_pool.h"
 #include "driver/screen_output.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -39,7 +38,9 @@
 namespace match {
 
 inline constexpr int kChunksAhead = 2;  // per process
-inline constexpr std::chrono::microseconds kIdleWait{200};
+// How long the first process waits for its own results before it polls the
+// others again; its own wake it at once.
+inline constexpr std::chrono::microseconds kIdleWait{1000};
 
 template <class Variant>
 class FarmMaster {
@@ -129,7 +130,7 @@ class FarmMaster {
     // the first such reason, by process, ends the run.
     void greet() {
         slots_.assign(static_cast<size_t>(mpi_.size()), Slot{});
-        slots_[0].threads = scoring_threads(options_.threads);
+        slots_[0].threads = mpi_.threads(options_.threads);
         std::string error;
         for (int r = 1; r < mpi_.size(); ++r) {
             WorkerHello hello;

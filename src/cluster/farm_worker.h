@@ -16,7 +16,6 @@
 #include "cluster/run_setup.h"
 #include "driver/options.h"
 #include "driver/run_inputs.h"
-#include "driver/scoring_pool.h"
 
 namespace match {
 
@@ -37,7 +36,8 @@ inline std::string frames_file_problem(const RunSetup& setup, std::FILE* file,
 }
 
 template <class Variant>
-int run_worker(const Options& options, int rank) {
+int run_worker(const Options& options, const MpiSession& mpi) {
+    const int rank = mpi.rank();
     std::vector<uint8_t> bytes;
     broadcast(bytes);
     RunSetup setup;
@@ -47,7 +47,7 @@ int run_worker(const Options& options, int rank) {
     const std::string here = process_name(rank);
     const File file(std::fopen(setup.image_path.c_str(), "rb"));
     WorkerHello hello;
-    hello.threads = scoring_threads(options.threads);
+    hello.threads = mpi.threads(options.threads);
     if (setup.program != Variant::kProgram) {
         hello.error = here + " runs " + Variant::kProgram + " and " + setup.origin + " runs " +
                       setup.program + "; every process must run the same program\n";

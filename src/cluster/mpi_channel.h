@@ -27,9 +27,15 @@ class MpiSession {
 
     int rank() const { return rank_; }
     int size() const { return size_; }
+    // Processes of the run on this host, this one included.
+    int on_this_host() const { return on_host_; }
+
+    // Scoring threads of this process: the requested count, or by default
+    // the host's hardware threads shared among the run's processes on it.
+    int threads(int requested) const;
 
   private:
-    int rank_ = 0, size_ = 1;
+    int rank_ = 0, size_ = 1, on_host_ = 1;
 };
 
 // "host NAME (process R)" for messages about this process.
