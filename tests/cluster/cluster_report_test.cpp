@@ -18,15 +18,22 @@ const std::string kFixtures = std::string(MATCH_SOURCE_DIR) + "/tests/driver/fix
 constexpr int kFrameBytes = 64 * 64 / 8;
 
 // A folder with the reference templates and a frames file that mixes the
-// dense speed frame with the glyph frames (an empty one among them), in an
+// dense speed frame with the glyph frames (the second one is empty), in an
 // irregular order, ending with part of a frame.
-std::string mixed_inputs(int frames) {
-    const std::string dir = make_temp_dir();
+struct Mixed {
+    std::string dir = make_temp_dir();
+    int inked = 0;  // frames with ink
+};
+
+Mixed mixed_inputs(int frames) {
+    Mixed m;
+    const std::string& dir = m.dir;
     const std::string glyphs = read_file(kFixtures + "/glyphs.img");
     const std::string dense = read_file(kFixtures + "/speed.img");
     std::string img;
     for (int i = 0; i < frames; ++i) {
         const int pick = (i * 5 + i / 3) % 9;
+        m.inked += pick != 1;
         img +=
             pick < 7 ? glyphs.substr(static_cast<size_t>(pick * kFrameBytes), kFrameBytes) : dense;
     }
@@ -34,18 +41,21 @@ std::string mixed_inputs(int frames) {
     write_file(dir + "/f.img", img);
     for (const char* name : {"speed.sup", "glyphs.sup", "glyphs.img"})
         write_file(dir + "/" + name, read_file(kFixtures + "/" + name));
-    return dir;
+    return m;
 }
 
 struct Case {
     const char* program;
     const char* seed;
     std::vector<std::string> args;  // positional
+    int frames;                     // frame records of the report
 };
 
 TEST(ClusterReport, IsTheSerialReportByteForByte) {
     SKIP_WITHOUT_CLUSTER();
-    const std::string dir = mixed_inputs(40);
+    const Mixed mixed = mixed_inputs(40);
+    const std::string& dir = mixed.dir;
+    const int n = mixed.inked;
     const std::vector<std::string> speed = {"speed.sup", "62", "f.img", "64", "64", "out", "4"};
     const std::vector<std::string> glyphs = {"glyphs.sup", "10", "glyphs.img", "64",
                                              "64",         "o",  "6"};
@@ -66,14 +76,14 @@ TEST(ClusterReport, IsTheSerialReportByteForByte) {
         EXPECT_EQ(m.status, 0) << label;
         EXPECT_EQ(m.out, s.out) << label;
         const std::string expected = read_file(dir + "/s.jsonl");
-        EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 4) << label;
+        EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), c.frames + 2) << label;
         EXPECT_EQ(read_file(dir + "/c.jsonl"), expected) << label;
     }
 }
 
 TEST(ClusterReport, DoesNotDependOnTheNumberOfProcesses) {
     SKIP_WITHOUT_CLUSTER();
-    const std::string dir = mixed_inputs(24);
+    const std::string dir = mixed_inputs(24).dir;
     const std::vector<std::string> args = {
         "--batch", "--display=none", "--seed=7", "--report=-", "speed.sup",
         "62",      "f.img",          "64",       "64",         "out",
