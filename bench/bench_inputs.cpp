@@ -1,6 +1,7 @@
 #include "bench_inputs.h"
 
 #include <cstdio>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,33 @@ const std::vector<TemplateRecord>& speed_records() {
         auto r = read_support_records(f, 62);
         std::fclose(f);
         return r;
+    }();
+    return records;
+}
+
+const std::vector<TemplateRecord>& spread_records() {
+    static const std::vector<TemplateRecord> records = [] {
+        std::vector<TemplateRecord> out = speed_records();
+        for (TemplateRecord& rec : out) {
+            std::set<std::pair<int16_t, int16_t>> taken;
+            for (auto& point : rec.points) {
+                for (int ring = 0; taken.count(point) != 0; ++ring) {
+                    for (int dx = -ring; dx <= ring && taken.count(point) != 0; ++dx) {
+                        for (int dy = -ring; dy <= ring; ++dy) {
+                            const std::pair<int16_t, int16_t> p(
+                                static_cast<int16_t>(point.first + dx),
+                                static_cast<int16_t>(point.second + dy));
+                            if (taken.count(p) == 0) {
+                                point = p;
+                                break;
+                            }
+                        }
+                    }
+                }
+                taken.insert(point);
+            }
+        }
+        return out;
     }();
     return records;
 }

@@ -16,6 +16,10 @@ namespace match::bench {
 inline constexpr int16_t kSearchFactor = 4;
 
 const std::vector<TemplateRecord>& speed_records();
+// The same records with every point on a grid position of its own: a point
+// on a position taken by an earlier one moves to the nearest free one. The
+// fast path fits positions, and these give it nothing to share.
+const std::vector<TemplateRecord>& spread_records();
 const std::vector<uint8_t>& speed_frame_bytes();  // one 64 x 64 frame
 inline constexpr FrameGeometry kSpeedGeometry{64, 64, 8};
 
