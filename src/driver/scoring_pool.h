@@ -10,6 +10,8 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -40,10 +42,19 @@ struct FrameJob {
 template <class Variant>
 class ScoringPool {
   public:
+    // Starts fewer workers when the system will not give more threads or
+    // memory: the scores never depend on their number, and the driver scores
+    // too. (A throw here would leave started threads joinable: std::terminate.)
     ScoringPool(const FrameContext& ctx, int workers) : ctx_(ctx) {
         for (int i = 0; i < workers; ++i) {
-            spaces_.push_back(std::make_unique<FitWorkspace>());
-            threads_.emplace_back([this, ws = spaces_.back().get()] { work(*ws); });
+            try {
+                spaces_.push_back(std::make_unique<FitWorkspace>());
+                threads_.emplace_back([this, ws = spaces_.back().get()] { work(*ws); });
+            } catch (const std::system_error&) {
+                break;
+            } catch (const std::bad_alloc&) {
+                break;
+            }
         }
     }
     ~ScoringPool() { stop(); }
