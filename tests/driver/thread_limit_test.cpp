@@ -27,7 +27,7 @@ namespace {
 using namespace match::testing;
 
 // Runs argv with at most `bytes` of address space; returns the exit status.
-int run_limited(const std::vector<std::string>& argv, rlim_t bytes) {
+[[maybe_unused]] int run_limited(const std::vector<std::string>& argv, rlim_t bytes) {
     const pid_t pid = fork();
     if (pid == 0) {
         const rlimit limit{bytes, bytes};
