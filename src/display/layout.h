@@ -1,4 +1,4 @@
-// Where each program draws (Part 1.4): the screen-layout numbers and colours
+// Where each program draws: the screen-layout numbers and colours
 // of the results table, one specialisation per variant, so that every
 // difference between sqmatch's and axmatch's screens is in this one header.
 #pragma once

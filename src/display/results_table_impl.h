@@ -1,5 +1,5 @@
-// The variant-templated drawing steps of the results table (Part 1.4), in
-// the order of the spec's algorithms. Positions are worked out in real or
+// The variant-templated drawing steps of the results table, in the order
+// the driver takes them. Positions are worked out in real or
 // 64-bit arithmetic and truncated toward zero; what falls outside the screen
 // is dropped.
 #pragma once

@@ -1,4 +1,4 @@
-// The results table of Part 1.4 in both layouts: sample plots, the template
+// The results table in both layouts: sample plots, the template
 // area, the progress bar, template cells and the candidate blocks.
 #include "display/results_table.h"
 
@@ -23,7 +23,7 @@ Graphics fresh() {
     return g;
 }
 
-// Samples at frame positions (row r, column q), stored as Part 2.2 would
+// Samples at frame positions (row r, column q), stored as sample extraction would
 // store them about a centre of (32, 32) with scales that are powers of two,
 // so r = s0 * S0 + 32 comes back exactly.
 template <class Variant = PerAxis>
