@@ -2,8 +2,8 @@
 // submits each frame with the generator state of its first template; any
 // thread may score any fitted template, since its start state follows from
 // its place among the fitted ones. The driver takes the scores in template
-// order and, while the one it needs is not claimed yet, scores it itself, so
-// with no worker threads the run is plain serial.
+// order and, while the one it needs is not done, scores unclaimed ones
+// itself, oldest first; with no worker threads that is plain serial order.
 #pragma once
 
 #include <condition_variable>
