@@ -59,10 +59,13 @@ TEST(ClusterReport, IsTheSerialReportByteForByte) {
     const std::vector<std::string> speed = {"speed.sup", "62", "f.img", "64", "64", "out", "4"};
     const std::vector<std::string> glyphs = {"glyphs.sup", "10", "glyphs.img", "64",
                                              "64",         "o",  "6"};
+    const std::vector<std::string> part = {"glyphs.sup", "10", "part.img", "64", "64", "o", "4"};
+    write_file(dir + "/part.img", std::string(kFrameBytes - 1, '\x7f'));
     const Case cases[] = {
-        {"sqmatch", "--seed=5", speed},   {"sqmatch", "--seed=4000000000", speed},
-        {"axmatch", "--seed=5", speed},   {"axmatch", "--seed=123", speed},
-        {"sqmatch", "--seed=99", glyphs}, {"axmatch", "--seed=99", glyphs},
+        {"sqmatch", "--seed=5", speed, n},   {"sqmatch", "--seed=4000000000", speed, n},
+        {"axmatch", "--seed=5", speed, n},   {"axmatch", "--seed=123", speed, n},
+        {"sqmatch", "--seed=99", glyphs, 6}, {"axmatch", "--seed=99", glyphs, 6},
+        {"sqmatch", "--seed=1", part, 0},
     };
     for (const Case& c : cases) {
         std::vector<std::string> serial = {"--batch", "--display=none", c.seed, "--report=s.jsonl"};
