@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -36,14 +37,18 @@ inline constexpr int kMaxFittedSamples = 2 * kMaxSupport;
 using WeightPair = double __attribute__((vector_size(16)));  // [0] along x, [1] along y
 using FloatPair = float __attribute__((vector_size(8)));
 
+inline constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
 // One thread's arrays for the fast fit, sized once for the largest fit.
 struct FastFitArrays {
-    std::array<WeightPair, kMaxSupport> w{};  // per position
-    std::vector<int16_t> candidates;          // sample s's: candidates[first[s] .. first[s + 1])
+    // Per position, then one that no sample reaches: its distance is
+    // infinite, so it pads a list of candidates to an even length.
+    std::array<WeightPair, kMaxSupport + 1> w{};
+    std::vector<int16_t> candidates;  // sample s's: candidates[first[s] .. first[s + 1])
     std::vector<int32_t> first;
 
     FastFitArrays() {
-        candidates.reserve(static_cast<size_t>(kMaxFittedSamples) * kMaxSupport);
+        candidates.reserve(static_cast<size_t>(kMaxFittedSamples) * (kMaxSupport + 1));
         first.reserve(kMaxFittedSamples + 1);
     }
 };
@@ -52,7 +57,9 @@ template <class Variant>
 void list_candidates(const FrameSamples& f, const TemplateFit& t, const TemplateIndex& ix,
                      FastFitArrays& a) {
     const int positions = ix.position_count();
-    a.candidates.resize(static_cast<size_t>(f.pattern_no) * static_cast<size_t>(positions));
+    const auto never = static_cast<int16_t>(positions);
+    a.w[static_cast<size_t>(never)] = WeightPair{kInfinity, kInfinity};
+    a.candidates.resize(static_cast<size_t>(f.pattern_no) * static_cast<size_t>(positions + 1));
     a.first.resize(static_cast<size_t>(f.pattern_no) + 1);
     int32_t n = 0;
     for (int s = 0; s < f.pattern_no; ++s) {
@@ -63,6 +70,8 @@ void list_candidates(const FrameSamples& f, const TemplateFit& t, const Template
             a.candidates[static_cast<size_t>(n)] = static_cast<int16_t>(q);
             n += (w.i1 <= at.x && at.x <= w.i2 && w.j1 <= at.y && at.y <= w.j2) ? 1 : 0;
         }
+        if ((n - a.first[static_cast<size_t>(s)]) % 2 != 0)
+            a.candidates[static_cast<size_t>(n++)] = never;
     }
     a.first[static_cast<size_t>(f.pattern_no)] = n;
 }
@@ -80,31 +89,28 @@ inline double squared_distance(WeightPair sample, WeightPair w) {
 }
 
 // Position of the winner of sample `pattern`; -1 when no candidate
-// qualifies. The scan in id order with a strict test keeps the first of the nearest
-// below 1000000.0. Here one pass finds that distance, two running minima
-// side by side and no branch, and a second finds its first candidate.
+// qualifies. The scan in id order with a strict test keeps the first of the
+// nearest below 1000000.0. Here two scans run side by side over the even
+// and the odd places of the list (padded to an even length by the
+// unreachable position), each keeping its own first nearest by masks, not
+// branches; of their two, the nearer wins, the lower id on a tie.
 inline int fast_winner(const FastFitArrays& a, WeightPair sample, int pattern) {
-    const int16_t* const begin = a.candidates.data() + a.first[static_cast<size_t>(pattern)];
+    const int16_t* c = a.candidates.data() + a.first[static_cast<size_t>(pattern)];
     const int16_t* const end = a.candidates.data() + a.first[static_cast<size_t>(pattern) + 1];
-    const auto at = [&](const int16_t* c) {
-        return squared_distance(sample, a.w[static_cast<size_t>(*c)]);
-    };
     double even = 1000000.0, odd = 1000000.0;
-    const int16_t* c = begin;
-    for (; c + 1 < end; c += 2) {
-        const double d0 = at(c), d1 = at(c + 1);
-        even = d0 < even ? d0 : even;
-        odd = d1 < odd ? d1 : odd;
+    int even_id = -1, odd_id = -1;
+    const auto keep = [&](int16_t id, double& best, int& best_id) {
+        const double d = squared_distance(sample, a.w[static_cast<size_t>(id)]);
+        const int take = -static_cast<int>(d < best);
+        best_id = (id & take) | (best_id & ~take);
+        best = d < best ? d : best;
+    };
+    for (; c != end; c += 2) {
+        keep(c[0], even, even_id);
+        keep(c[1], odd, odd_id);
     }
-    if (c != end) {
-        const double d0 = at(c);
-        even = d0 < even ? d0 : even;
-    }
-    const double dist = odd < even ? odd : even;
-    if (!(dist < 1000000.0)) return -1;
-    for (c = begin; at(c) != dist; ++c) {
-    }
-    return *c;
+    const bool odd_wins = odd < even || (odd == even && odd_id >= 0 && odd_id < even_id);
+    return odd_wins ? odd_id : even_id;
 }
 
 // (sample - w) * alpha + w in double, rounded to float: the reference's move.
