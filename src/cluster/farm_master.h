@@ -88,7 +88,10 @@ class FarmMaster {
     }
 
     void open_report() {
-        if (options_.screen) refuse_input_as_output(in_, "--screen", *options_.screen);
+        if (options_.screen) {
+            refuse_input_as_output(in_, "--screen", *options_.screen);
+            screen_.set_snapshot_path(*options_.screen, in_);
+        }
         if (!options_.report) return;
         refuse_input_as_output(in_, "--report", *options_.report);
         if (!report_.open(*options_.report)) {
@@ -193,11 +196,12 @@ class FarmMaster {
     void gather(std::chrono::microseconds wait) {
         bool any = false;
         while (auto m = poll(std::nullopt, {Tag::results})) {
+            --slots_[static_cast<size_t>(m->source)].out;
             ChunkResults r;
             if (!decode_results(m->bytes, r)) {
-                throw failure(process_name(m->source) + " sent results that cannot be read\n");
+                throw failure("process " + std::to_string(m->source) +
+                              " sent results that cannot be read\n");
             }
-            --slots_[static_cast<size_t>(m->source)].out;
             arrived_.emplace(r.seq, std::move(r));
             any = true;
         }
@@ -221,7 +225,7 @@ class FarmMaster {
     int finish(RunStop stop) {
         if (screen_.attached()) {
             if (options_.screen) {
-                std::string error = screen_.write_final(*options_.screen);
+                std::string error = screen_.write_final();
                 if (!error.empty() && stop.end != RunEnd::error) stop = failure(std::move(error));
             }
             closegraph(graphics_);
