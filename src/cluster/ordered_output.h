@@ -47,7 +47,7 @@ class OrderedOutput {
         ++frames_shown_;
         ++ImageNo;
         if (Variant::kWaitEveryFrame && ImageNo % 25 == 0) {
-            screen_.write_page(options_.screen, ImageNo / 25 - 1);
+            screen_.write_page(ImageNo / 25 - 1);
             if (options_.screen) show_page_clear(g_);
         }
     }

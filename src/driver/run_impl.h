@@ -72,7 +72,10 @@ class Run {
     }
 
     void open_report() {
-        if (options_.screen) refuse_input_as_output(in_, "--screen", *options_.screen);
+        if (options_.screen) {
+            refuse_input_as_output(in_, "--screen", *options_.screen);
+            screen_.set_snapshot_path(*options_.screen, in_);
+        }
         if (!options_.report) return;
         refuse_input_as_output(in_, "--report", *options_.report);
         if (!report_.open(*options_.report)) {
@@ -200,7 +203,7 @@ class Run {
             if (key == kEscape) throw RunStop{0, RunEnd::escape, {}};
         }
         if (ImageNo % 25 == 0) {
-            screen_.write_page(options_.screen, ImageNo / 25 - 1);
+            screen_.write_page(ImageNo / 25 - 1);
             show_page_clear(graphics_);
         }
     }
@@ -216,11 +219,9 @@ class Run {
         if (pool_) pool_->stop();
         progress_.clear();
         if (graphics_started()) {
-            if (options_.screen) {
-                std::string error = screen_.write_final(*options_.screen);
-                if (!error.empty() && stop.end != RunEnd::error) stop = failure(std::move(error));
-            }
-            closegraph(graphics_);
+            std::string error = screen_.write_final();
+            if (!error.empty() && stop.end != RunEnd::error) stop = failure(std::move(error));
+            screen_.close();
         }
         std::fputs(stop.message.c_str(), stdout);
         std::fflush(stdout);

@@ -1,15 +1,42 @@
 #include "driver/screen_output.h"
 
+#include "driver/run_stop.h"
+#include "platform/png_snapshot.h"
+#include "platform/window.h"
+
 namespace match {
 
-void ScreenOutput::attach(Graphics& g, Keyboard&) {
+void ScreenOutput::attach(Graphics& g, Keyboard& keyboard) {
     graphics_ = &g;
+    keyboard_ = &keyboard;
+    keyboard.set_source(window_key_source(g));
 }
-void ScreenOutput::set_title(const std::string&) {}
-void ScreenOutput::refresh(bool) {}
-void ScreenOutput::write_page(const std::optional<std::string>&, int) {}
-std::string ScreenOutput::write_final(const std::string&) {
-    return {};
+
+void ScreenOutput::set_title(const std::string& title) { set_window_title(*graphics_, title); }
+
+void ScreenOutput::refresh(bool force) {
+    if (force) {
+        refresh_screen_now(*graphics_);
+    } else {
+        refresh_screen(*graphics_);
+    }
+}
+
+void ScreenOutput::write_page(int page) {
+    if (!snapshot_path_) return;
+    const std::string path = page_png_path(*snapshot_path_, page);
+    refuse_input_as_output(*inputs_, "--screen", path);
+    std::string error = write_screen_png(*graphics_, path);
+    if (!error.empty()) throw failure(std::move(error));
+}
+
+std::string ScreenOutput::write_final() {
+    return snapshot_path_ ? write_screen_png(*graphics_, *snapshot_path_) : std::string{};
+}
+
+void ScreenOutput::close() {
+    keyboard_->set_source(nullptr);
+    closegraph(*graphics_);
 }
 
 }  // namespace match
