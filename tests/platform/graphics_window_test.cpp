@@ -189,6 +189,11 @@ TEST(WindowKeys, KeyPressesBecomeTerminalKeyCodes) {
     }
 }
 
+// xvfb-run -a looks for a free server number from this one on; tests that
+// start Xvfb at the same time would race for one number, so each process
+// starts its search at its own place.
+std::string xvfb_first_server() { return std::to_string(100 + getpid() % 20000); }
+
 // Runs the SdlWindowUnderXvfb tests of this program again under xvfb-run.
 TEST(WindowUnderXvfb, TheSdlWindowShowsTheScreenAndTakesItsKeys) {
     if (getenv("MATCH_TEST_UNDER_XVFB") != nullptr) GTEST_SKIP() << "already under Xvfb";
@@ -202,8 +207,8 @@ TEST(WindowUnderXvfb, TheSdlWindowShowsTheScreenAndTakesItsKeys) {
                              ("match-xvfb-" + std::to_string(getpid()) + ".log"))
                                 .string();
     const std::string command =
-        "MATCH_TEST_UNDER_XVFB=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 640x480x24' "
-        "/proc/" +
+        "MATCH_TEST_UNDER_XVFB=1 SDL_VIDEODRIVER=x11 xvfb-run -a -n " + xvfb_first_server() +
+        " -s '-screen 0 640x480x24' /proc/" +
         std::to_string(getpid()) + "/exe --gtest_filter='SdlWindowUnderXvfb.*' > " + log + " 2>&1";
     const int status = std::system(command.c_str());
     std::string output;

@@ -90,7 +90,11 @@ std::string start_video() {
     std::string error;
     for (const char* driver : drivers) {
         if (driver != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        // A busy display server can refuse a connection for a moment: a few
+        // tries before the display counts as unreachable.
+        int tries = 3;
+        while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 && --tries > 0) SDL_Delay(100);
+        if (tries == 0) {
             if (!error.empty()) error += "; ";
             error += SDL_GetError();
             continue;
