@@ -45,7 +45,8 @@ struct Case {
     int frames;                        // frames in the report; -1: refused at start-up
     std::string support_arg = "{D}/t.sup";
     std::string image_arg = "{D}/f.img";
-    bool usage_follows = false;  // the usage text comes after the message
+    bool usage_follows = false;    // the usage text comes after the message
+    bool without_display = false;  // run with DISPLAY and WAYLAND_DISPLAY unset
 };
 
 std::string expand(std::string text, const std::string& dir, const std::string& program) {
@@ -217,6 +218,19 @@ const std::vector<Case>& cases() {
              ok,
              "--screen {D}/link-img names the input file {D}/f.img; refusing to overwrite it\n",
              -1},
+            {"NoDisplayForTheWindow",
+             "axmatch",
+             {"--report={D}/r.jsonl", "--display=window"},
+             sup,
+             img,
+             ok,
+             "Graphics error: no window could be opened: no display reachable (neither DISPLAY "
+             "nor WAYLAND_DISPLAY is set)\n",
+             -1,
+             "{D}/t.sup",
+             "{D}/f.img",
+             false,
+             true},
             {"UnknownOption",
              "sqmatch",
              {"--report={D}/r.jsonl", "--colour=red"},
@@ -295,6 +309,9 @@ TEST_P(Refusal, OneMessageStatus255NothingHalfWrittenTerminalRestored) {
     ASSERT_EQ(symlink((dir + "/f.img").c_str(), (dir + "/link-img").c_str()), 0);
 
     std::vector<std::string> argv = {program, "--batch", "--display=none"};
+    if (c.without_display) {
+        argv.insert(argv.begin(), {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"});
+    }
     for (const std::string& o : c.options) argv.push_back(expand(o, dir, program));
     const bool report_given =
         c.frames >= 0 || (!c.options.empty() && c.options[0].rfind("--report=", 0) == 0);
