@@ -224,11 +224,9 @@ class FarmMaster {
 
     int finish(RunStop stop) {
         if (screen_.attached()) {
-            if (options_.screen) {
-                std::string error = screen_.write_final();
-                if (!error.empty() && stop.end != RunEnd::error) stop = failure(std::move(error));
-            }
-            closegraph(graphics_);
+            std::string error = screen_.write_final();
+            if (!error.empty() && stop.end != RunEnd::error) stop = failure(std::move(error));
+            screen_.close();
         }
         std::fputs(stop.message.c_str(), stdout);
         std::fflush(stdout);
