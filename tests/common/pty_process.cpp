@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
-#include <thread>
 
 #include "common/process_runner.h"
 
@@ -82,12 +81,12 @@ int PtyProcess::wait(int limit_s) {
     return status_;
 }
 
-bool wait_for_lines(const std::string& path, size_t lines, int limit_s) {
+bool PtyProcess::wait_for_lines(const std::string& path, size_t lines, int limit_s) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit_s);
     while (std::chrono::steady_clock::now() < deadline) {
         const std::string text = read_file(path);
         if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        drain(10);
     }
     return false;
 }

@@ -31,6 +31,10 @@ class PtyProcess {
     int wait(int limit_s = 120);
     // What the program printed, line ends as the program wrote them.
     const std::string& output() const { return out_; }
+    // Polls until the file holds at least `lines` complete lines, at most
+    // limit_s, collecting the output meanwhile so the program never blocks
+    // on a full terminal; false when it never did.
+    bool wait_for_lines(const std::string& path, size_t lines, int limit_s = 120);
 
   private:
     void drain(int timeout_ms);
@@ -41,9 +45,5 @@ class PtyProcess {
     int status_ = -1;
     std::string out_;
 };
-
-// Polls until the file holds at least `lines` complete lines, at most
-// limit_s; false when it never did.
-bool wait_for_lines(const std::string& path, size_t lines, int limit_s = 120);
 
 }  // namespace match::testing

@@ -78,10 +78,10 @@ bool canonical_with_echo(tcflag_t modes) {
 // axmatch waits for a key after every frame: type `keys` of them and wait
 // until frame `keys` is in the report; the run then waits for the next key.
 void step_frames(PtyProcess& run, const LongRun& in, int keys) {
-    ASSERT_TRUE(wait_for_lines(in.report, 2));  // run line and frame 0
+    ASSERT_TRUE(run.wait_for_lines(in.report, 2));  // run line and frame 0
     for (int k = 1; k <= keys; ++k) {
         run.type("x");
-        ASSERT_TRUE(wait_for_lines(in.report, static_cast<size_t>(k) + 2));
+        ASSERT_TRUE(run.wait_for_lines(in.report, static_cast<size_t>(k) + 2));
     }
 }
 
@@ -111,7 +111,7 @@ TEST_P(StopSignal, EndsAsAnAbortWithReportScreenAndTerminal) {
     const LongRun in;
     PtyProcess run(in.argv(c.program, c.batch), in.dir);
     if (c.batch) {
-        ASSERT_TRUE(wait_for_lines(in.report, 3));
+        ASSERT_TRUE(run.wait_for_lines(in.report, 3));
     } else {
         step_frames(run, in, 2);
     }
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Killed, MidRunLeavesOnlyWholeLinesAndEveryFinishedFrame) {
     const LongRun in;
     PtyProcess run(in.argv("sqmatch", true), in.dir);
-    ASSERT_TRUE(wait_for_lines(in.report, 4));
+    ASSERT_TRUE(run.wait_for_lines(in.report, 4));
     ASSERT_EQ(kill(run.pid(), SIGKILL), 0);
     EXPECT_EQ(run.wait(), 128 + SIGKILL);
     const std::vector<json> lines = in.lines();
