@@ -109,7 +109,8 @@ inline int fast_winner(const FastFitArrays& a, WeightPair sample, int pattern) {
         keep(c[0], even, even_id);
         keep(c[1], odd, odd_id);
     }
-    const bool odd_wins = odd < even || (odd == even && odd_id >= 0 && odd_id < even_id);
+    // Bitwise, not short-circuit: no branch on the outcome.
+    const bool odd_wins = (odd < even) | ((odd == even) & (odd_id >= 0) & (odd_id < even_id));
     return odd_wins ? odd_id : even_id;
 }
 
