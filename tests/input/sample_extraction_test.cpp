@@ -24,8 +24,8 @@ FrameSamples extract(const TestFrame& frame) {
 std::vector<std::pair<int, int>> sample_pixels(const FrameSamples& f) {
     std::vector<std::pair<int, int>> out;
     for (int k = 0; k < f.pattern_no; ++k) {
-        const double r = f.input_data[2 * k] * double{f.image_dim} + f.image_center_x;
-        const double c = f.input_data[2 * k + 1] * double{f.image_dim} + f.image_center_y;
+        const double r = f.input_data[2 * k] * static_cast<double>(f.image_dim) + f.image_center_x;
+        const double c = f.input_data[2 * k + 1] * static_cast<double>(f.image_dim) + f.image_center_y;
         out.emplace_back(static_cast<int>(r + (r < 0 ? -0.5 : 0.5)),
                          static_cast<int>(c + (c < 0 ? -0.5 : 0.5)));
     }
