@@ -21,6 +21,7 @@
 #include "input/sample_extraction.h"
 #include "input/support_file.h"
 #include "input/template_loading.h"
+#include "state/capacities.h"
 #include "state/frame_record.h"
 #include "state/lcg.h"
 #include "state/rank_tables.h"
@@ -33,6 +34,13 @@ int32_t extract_samples(FitPath path, const FrameGeometry& geo, std::span<const 
                         FrameSamples& f) {
     return path == FitPath::fast ? fast_generate_pattern<Variant>(geo, image, f)
                                  : generate_pattern<Variant>(geo, image, f);
+}
+
+// The stop of a frame beyond the ink limit; none for any other frame.
+inline std::optional<std::string> ink_limit_stop(int64_t frame_index, int32_t ink) {
+    if (ink <= kMaxInkPixels) return std::nullopt;
+    return "frame " + std::to_string(frame_index) + " has " + std::to_string(ink) +
+           " ink pixels; the limit is " + std::to_string(kMaxInkPixels) + "\n";
 }
 
 // The run's constants for recognising frames.

@@ -124,11 +124,8 @@ class Run {
             auto job = std::make_shared<FrameJob>();
             const int32_t ink =
                 extract_samples<Variant>(options_.path, in_.geo, in_.source_image, job->samples);
-            if (ink > kMaxInkPixels) {
-                ahead_.push_back(
-                    {nullptr, failure("frame " + std::to_string(frame_index) + " has " +
-                                      std::to_string(ink) + " ink pixels; the limit is " +
-                                      std::to_string(kMaxInkPixels) + "\n")});
+            if (auto stop = ink_limit_stop(frame_index, ink)) {
+                ahead_.push_back({nullptr, failure(std::move(*stop))});
                 input_ended_ = true;
                 break;
             }
