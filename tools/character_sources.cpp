@@ -1,5 +1,6 @@
 #include "character_sources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -20,7 +21,8 @@ std::string threshold_text(const Threshold& t) {
 char32_t label_from_file_name(const std::string& path) {
     try {
         const std::vector<char32_t> stem = decode_utf8(std::filesystem::path(path).stem().string());
-        return stem.size() == 1 ? stem[0] : kUnknownLabel;
+        const bool numbered = stem.size() > 2 && (stem[1] == U'-' || stem[1] == U'_');
+        return stem.size() == 1 || numbered ? stem[0] : kUnknownLabel;
     } catch (const std::invalid_argument&) {
         return kUnknownLabel;
     }
@@ -37,6 +39,22 @@ std::vector<SourceCharacter> characters_from_images(const std::vector<std::strin
                                      threshold_text(settings.threshold));
         out.push_back(SourceCharacter{crop(b, box), label_from_file_name(path), path});
     }
+    return out;
+}
+
+std::vector<Example> examples_from_folder(const std::string& folder,
+                                          const ImageSettings& settings) {
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file() && label_from_file_name(entry.path().string()) != kUnknownLabel)
+            paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    if (paths.empty())
+        throw std::runtime_error("folder " + folder +
+                                 " holds no image named by its character (A.png, A-2.png)");
+    std::vector<Example> out;
+    for (SourceCharacter& c : characters_from_images(paths, settings))
+        out.push_back({std::move(c.glyph), c.label, c.origin, {}});
     return out;
 }
 
@@ -79,12 +97,7 @@ std::vector<Bitmap> frames_from_sources(const std::vector<SourceCharacter>& sour
 std::vector<Bitmap> frames_from_text(const FontFace& font, const std::vector<char32_t>& chars,
                                      const FrameBox& box, const Threshold& threshold,
                                      ScaleMode mode) {
-    if (mode == ScaleMode::set) return render_glyph_set(font, chars, box, threshold);
-    std::vector<Bitmap> out;
-    out.reserve(chars.size());
-    for (const char32_t& c : chars)
-        out.push_back(render_glyph_set(font, {&c, 1}, box, threshold)[0]);
-    return out;
+    return render_glyphs(font, chars, box, threshold, mode);
 }
 
 }  // namespace match

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "binarisation.h"
+#include "example_glyphs.h"
 #include "font_face.h"
 #include "frame_fitting.h"
 #include "segmentation.h"
 
 namespace match {
-
-enum class ScaleMode { set, each };
 
 struct SourceCharacter {
     Bitmap glyph;        // trimmed to its ink
@@ -28,8 +27,14 @@ struct ImageSettings {
 };
 
 // The label of a one-character image: its file name's stem when that is a
-// single character, otherwise unknown.
+// single character, or its first character when a '-' or '_' follows it
+// (A-2.png, g_07.pgm: several examples of one character); otherwise unknown.
 char32_t label_from_file_name(const std::string& path);
+
+// Every image file of the folder (in name order) as one example, labelled
+// by its file name; files of unknown label are left out. Throws
+// std::runtime_error naming the folder when it holds no labelled image.
+std::vector<Example> examples_from_folder(const std::string& folder, const ImageSettings& settings);
 
 // Each image is one character (all its ink). Throws for an image without ink.
 std::vector<SourceCharacter> characters_from_images(const std::vector<std::string>& paths,

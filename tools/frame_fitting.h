@@ -1,6 +1,7 @@
 // Putting characters into frames: scaling a character's bitmap by area
 // coverage, the one factor that lets a whole set of characters fit a frame
-// less its margin, and centring a character in a frame.
+// less its margin (or a factor for each), and centring a character in a
+// frame.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,10 @@
 #include "raster.h"
 
 namespace match {
+
+// One factor for a whole set of characters (their sizes relative to each
+// other kept, as in print), or each character scaled to fill its box.
+enum class ScaleMode { set, each };
 
 struct FrameBox {
     int32_t rows = 64, cols = 64;

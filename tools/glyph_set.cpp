@@ -53,4 +53,14 @@ std::vector<Bitmap> render_glyph_set(const FontFace& font, std::span<const char3
     return out;
 }
 
+std::vector<Bitmap> render_glyphs(const FontFace& font, std::span<const char32_t> chars,
+                                  const FrameBox& box, const Threshold& threshold, ScaleMode mode) {
+    if (mode == ScaleMode::set) return render_glyph_set(font, chars, box, threshold);
+    std::vector<Bitmap> out;
+    out.reserve(chars.size());
+    for (const char32_t& c : chars)
+        out.push_back(render_glyph_set(font, {&c, 1}, box, threshold)[0]);
+    return out;
+}
+
 }  // namespace match

@@ -24,4 +24,9 @@ double glyph_set_scale(const FontFace& font, std::span<const char32_t> chars, co
 std::vector<Bitmap> render_glyph_set(const FontFace& font, std::span<const char32_t> chars,
                                      const FrameBox& box, const Threshold& threshold);
 
+// As render_glyph_set for ScaleMode::set; for ScaleMode::each every glyph
+// at the largest scale at which it alone fits the box.
+std::vector<Bitmap> render_glyphs(const FontFace& font, std::span<const char32_t> chars,
+                                  const FrameBox& box, const Threshold& threshold, ScaleMode mode);
+
 }  // namespace match

@@ -7,12 +7,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "char_list.h"
+#if MATCH_HAVE_LEPTONICA
+#include "character_sources.h"
+#endif
 #include "density_check.h"
 #include "frame_reading.h"
 #include "glyph_set.h"
@@ -24,6 +29,7 @@
 #include "support_points.h"
 #include "template_building.h"
 #include "template_preview.h"
+#include "template_set.h"
 #include "tool_main.h"
 
 namespace match {
@@ -31,17 +37,15 @@ namespace {
 
 struct Settings {
     std::string font, output, chars{kDefaultChars}, frame = "64x64", preview;
-    std::vector<std::string> against;
+    std::string placement = "set";
+    std::string calibrate;  // empty: each for a font, one for examples
+    std::vector<std::string> against, examples;
+    int32_t example = 1;
     int32_t frame_margin = 2;
+    int32_t glyph_size = kGlyphGrid - 2 * kGridMargin;
     double spacing = 0.0;  // 0: calibrated
     double ratio = 2.0;    // the calibration's target median
-};
-
-struct Templates {
-    std::vector<char32_t> chars;
-    std::vector<Bitmap> glyphs, skeletons;
-    std::vector<SkeletonLayout> layouts;
-    std::vector<int32_t> own_samples;  // of each character drawn at the frame size
+    double prune = kDefaultPrune;
 };
 
 // Frames of the --against files whose label is one of the characters.
@@ -72,22 +76,38 @@ std::vector<char32_t> checked_chars(const std::string& text) {
     return chars;
 }
 
-Templates draw_templates(const FontFace& font, std::vector<char32_t> chars,
-                         const FrameBox& frame_box) {
-    Templates t;
-    t.chars = std::move(chars);
-    const FrameBox grid_box{kGlyphGrid, kGlyphGrid, kGridMargin};
-    t.glyphs = render_glyph_set(font, t.chars, grid_box, Threshold{false, 128});
-    for (const Bitmap& g : t.glyphs) {
-        t.skeletons.push_back(glyph_skeleton(g));
-        t.layouts.push_back(skeleton_layout(t.skeletons.back()));
+TemplateOptions template_options(const Settings& s) {
+    return {s.placement == "set" ? ScaleMode::set : ScaleMode::each, s.glyph_size, s.prune,
+            s.example};
+}
+
+std::vector<Example> read_examples(const Settings& s, const FrameGeometry& geo) {
+    std::vector<Example> all;
+    for (const std::string& path : s.examples) {
+        std::vector<Example> some;
+        if (std::filesystem::is_directory(path)) {
+#if MATCH_HAVE_LEPTONICA
+            some = examples_from_folder(path, ImageSettings{});
+#else
+            throw std::runtime_error("reading the images of " + path +
+                                     " needs Leptonica; this mksupport was built without it");
+#endif
+        } else {
+            some = examples_from_frames(path, geo);
+        }
+        all.insert(all.end(), std::make_move_iterator(some.begin()),
+                   std::make_move_iterator(some.end()));
     }
-    for (const Bitmap& f : render_glyph_set(font, t.chars, frame_box, Threshold{}))
-        t.own_samples.push_back(sample_count(f));
-    std::printf("glyph grid at %.1f units per em; frames at %.1f pixels per em\n",
-                glyph_set_scale(font, t.chars, grid_box) * font.units_per_em(),
-                glyph_set_scale(font, t.chars, frame_box) * font.units_per_em());
-    return t;
+    return all;
+}
+
+TemplateSet make_templates(const Settings& s, std::vector<char32_t> chars, const FrameGeometry& geo,
+                           const FrameBox& frame_box) {
+    if (s.examples.empty())
+        return templates_from_font(FontFace(s.font), std::move(chars), template_options(s),
+                                   frame_box);
+    return templates_from_examples(read_examples(s, geo), std::move(chars), template_options(s),
+                                   frame_box);
 }
 
 AgainstFrames read_against(const std::vector<std::string>& paths, const FrameGeometry& geo,
@@ -119,28 +139,38 @@ AgainstFrames read_against(const std::vector<std::string>& paths, const FrameGeo
     return out;
 }
 
-double choose_spacing(const Settings& s, const Templates& t, const AgainstFrames& against) {
+std::vector<double> choose_spacing(const Settings& s, const TemplateSet& t,
+                                   const AgainstFrames& against) {
     if (s.spacing != 0.0) {
         std::printf("spacing %.2f grid units, as given\n", s.spacing);
-        return s.spacing;
+        return std::vector<double>(t.chars.size(), s.spacing);
     }
     std::vector<LabelledSamples> frames = against.frames;
-    if (s.against.empty())
-        for (size_t i = 0; i < t.chars.size(); ++i)
-            if (t.own_samples[i] > 0) frames.push_back({i, t.own_samples[i]});
+    if (s.against.empty()) frames = t.own_frames;
     if (frames.empty())
         throw std::runtime_error(
             "no --against frame has ink and a label from the character list, so there is "
             "nothing to calibrate the spacing on (give --spacing, or label the frames)");
+    const char* what = !s.against.empty()   ? "the given frames"
+                       : s.examples.empty() ? "the characters drawn at the frame size"
+                                            : "the examples at the frame size";
     const SpacingScore best = calibrate_spacing(t.layouts, frames, s.ratio);
     std::printf("spacing %.2f grid units: median %.2f points per sample against %s\n", best.spacing,
-                best.median,
-                s.against.empty() ? "the characters drawn at the frame size" : "the given frames");
-    return best.spacing;
+                best.median, what);
+    const bool per_char = s.calibrate.empty() ? s.examples.empty() : s.calibrate == "each";
+    if (!per_char) return std::vector<double>(t.chars.size(), best.spacing);
+    std::vector<double> each;
+    for (const SpacingScore& e : calibrate_each(t.layouts, frames, s.ratio, best.spacing))
+        each.push_back(e.spacing);
+    const auto [lo, hi] = std::minmax_element(each.begin(), each.end());
+    std::printf("a spacing for each character, %.2f to %.2f grid units, against %s\n", *lo, *hi,
+                what);
+    return each;
 }
 
 struct Row {
     char32_t c;
+    double spacing;
     int32_t points, samples;
     float ratio;                 // against the character drawn at the frame size
     std::vector<float> against;  // against each given frame labelled c
@@ -166,12 +196,13 @@ std::string against_text(const Row& r) {
 }
 
 void print_table(const std::vector<Row>& rows, bool against) {
-    std::printf("%-14s %6s %7s %6s", "character", "points", "samples", "ratio");
+    std::printf("%-14s %6s %7s %6s %7s", "character", "points", "samples", "ratio", "spacing");
     if (against) std::printf(" %6s %10s", "frames", "ratios");
     std::printf("\n");
     for (const Row& r : rows)
-        std::printf("%-14s %6d %7d %6.2f%s%s\n", describe_char(r.c).c_str(), r.points, r.samples,
-                    double(r.ratio), against_text(r).c_str(), note_for(r).c_str());
+        std::printf("%-14s %6d %7d %6.2f %7.2f%s%s\n", describe_char(r.c).c_str(), r.points,
+                    r.samples, double(r.ratio), r.spacing, against_text(r).c_str(),
+                    note_for(r).c_str());
 }
 
 void print_summary(const char* what, std::vector<float> ratios) {
@@ -205,12 +236,13 @@ void warn_outside(const std::vector<Row>& rows) {
     }
 }
 
-std::vector<Row> place_points(const Templates& t, const AgainstFrames& against, double spacing,
+std::vector<Row> place_points(const TemplateSet& t, const AgainstFrames& against,
+                              const std::vector<double>& spacings,
                               std::vector<std::vector<GridPoint>>& points) {
     std::vector<Row> rows;
     for (size_t i = 0; i < t.chars.size(); ++i) {
-        const SupportPlacement p = place_within_limit(t.layouts[i], spacing);
-        if (p.spacing != spacing)
+        const SupportPlacement p = place_within_limit(t.layouts[i], spacings[i]);
+        if (p.spacing != spacings[i])
             std::fprintf(stderr, "mksupport: note: %s needed spacing %.2f to keep %d points\n",
                          describe_char(t.chars[i]).c_str(), p.spacing, kMaxSupport);
         if (!has_close_pair(p.points, kNeighbourReach))
@@ -218,8 +250,12 @@ std::vector<Row> place_points(const Templates& t, const AgainstFrames& against, 
                                      " has no two support points within 20 grid units; the "
                                      "programs cannot score such a template");
         const auto n = static_cast<int32_t>(p.points.size());
-        rows.push_back(
-            Row{t.chars[i], n, t.own_samples[i], points_per_sample(n, t.own_samples[i]), {}});
+        rows.push_back(Row{t.chars[i],
+                           p.spacing,
+                           n,
+                           t.own_samples[i],
+                           points_per_sample(n, t.own_samples[i]),
+                           {}});
         points.push_back(p.points);
     }
     for (const LabelledSamples& f : against.frames) {
@@ -230,11 +266,16 @@ std::vector<Row> place_points(const Templates& t, const AgainstFrames& against, 
 }
 
 void check_numbers(const Settings& s) {
+    if (s.font.empty() == s.examples.empty())
+        throw std::invalid_argument(s.font.empty() ? "give a font or --examples"
+                                                   : "give a font or --examples, not both");
     if (s.spacing != 0.0 && !(s.spacing >= 1.0 && s.spacing <= kNeighbourReach))
         throw std::invalid_argument("spacing " + number_text(s.spacing) + " is outside 1.." +
                                     number_text(kNeighbourReach));
     if (!(s.ratio > 0.0 && std::isfinite(s.ratio)))
         throw std::invalid_argument("ratio " + number_text(s.ratio) + " is not positive");
+    if (!(s.prune >= 0.0 && s.prune <= 10.0))
+        throw std::invalid_argument("prune " + number_text(s.prune) + " is outside 0..10");
 }
 
 int run(const Settings& s) {
@@ -242,16 +283,15 @@ int run(const Settings& s) {
     const std::vector<char32_t> chars = checked_chars(s.chars);
     const FrameGeometry geo = parse_frame_size(s.frame);
     const FrameBox frame_box{geo.image_v, geo.image_h, s.frame_margin};
-    const FontFace font(s.font);
-    const Templates t = draw_templates(font, chars, frame_box);
+    const TemplateSet t = make_templates(s, chars, geo, frame_box);
     const AgainstFrames against = read_against(s.against, geo, t.chars);
     if (against.unlabelled > 0)
         std::printf("%zu given frames without ink or with a label outside the list are left out\n",
                     against.unlabelled);
-    const double spacing = choose_spacing(s, t, against);
+    const std::vector<double> spacings = choose_spacing(s, t, against);
 
     std::vector<std::vector<GridPoint>> points;
-    const std::vector<Row> rows = place_points(t, against, spacing, points);
+    const std::vector<Row> rows = place_points(t, against, spacings, points);
     std::vector<uint8_t> file;
     for (const auto& p : points) append_support_record(file, p);
 
@@ -290,7 +330,16 @@ static int parse_and_run(int argc, char** argv) {
         "drawn at the frame size. Prints the points, samples and ratio of every character and\n"
         "warns where a ratio is outside a program's density bounds.",
         "mksupport"};
-    app.add_option("font", s.font, "Font file (TrueType or OpenType)")->required();
+    app.add_option("font", s.font, "Font file (TrueType or OpenType)");
+    app.add_option("--examples", s.examples,
+                   "Instead of a font: examples of the characters, frames files (with "
+                   "FRAMES.labels) or folders of images named by their character (A.png, "
+                   "A-2.png)");
+    app.add_option("--example", s.example,
+                   "Which example of each character becomes its template (1: the first; a "
+                   "character with fewer gives its last)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000));
     app.add_option("-o,--output", s.output, "Support file to write")->required();
     app.add_option("--chars", s.chars, "Characters, in template order (UTF-8)")
         ->capture_default_str();
@@ -309,6 +358,23 @@ static int parse_and_run(int argc, char** argv) {
                    "Support point spacing in grid units, 1 to 20 "
                    "(default: calibrated)");
     app.add_option("--ratio", s.ratio, "Median support points per sample the calibration aims at")
+        ->capture_default_str();
+    app.add_option("--placement", s.placement,
+                   "Glyphs in the grid: set (one scale, sizes relative to each other kept) or "
+                   "each (every glyph fills the grid)")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"set", "each"}));
+    app.add_option("--calibrate", s.calibrate,
+                   "Calibrated spacing: one for all characters, or each (one per character, "
+                   "over its own frames); default each for a font, one for examples")
+        ->check(CLI::IsMember({"one", "each"}));
+    app.add_option("--glyph-size", s.glyph_size,
+                   "Grid units the glyphs are drawn in, centred in the grid")
+        ->capture_default_str()
+        ->check(CLI::Range(20, match::kGlyphGrid - 2 * match::kGridMargin));
+    app.add_option("--prune", s.prune,
+                   "Skeleton spurs shorter than this many stroke widths are removed (0 keeps "
+                   "them)")
         ->capture_default_str();
     app.add_option("--preview", s.preview,
                    "Also write a PNG of the glyphs, skeletons and support points");

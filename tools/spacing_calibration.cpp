@@ -42,4 +42,18 @@ SpacingScore calibrate_spacing(std::span<const SkeletonLayout> skeletons,
     return best;
 }
 
+std::vector<SpacingScore> calibrate_each(std::span<const SkeletonLayout> skeletons,
+                                         std::span<const LabelledSamples> frames, double target,
+                                         double fallback) {
+    std::vector<SpacingScore> out;
+    for (size_t i = 0; i < skeletons.size(); ++i) {
+        std::vector<LabelledSamples> own;
+        for (const LabelledSamples& f : frames)
+            if (f.template_index == i) own.push_back({0, f.samples});
+        out.push_back(own.empty() ? SpacingScore{fallback, 0, 0.0}
+                                  : calibrate_spacing(skeletons.subspan(i, 1), own, target));
+    }
+    return out;
+}
+
 }  // namespace match

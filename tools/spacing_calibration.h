@@ -2,12 +2,14 @@
 // for. Over a range of spacings, the one that leaves the fewest frames
 // whose own template fails a program's density test (sqmatch's bounds and
 // axmatch's each count), and among those the one whose median support
-// points per sample is nearest a target.
+// points per sample is nearest a target: one spacing for all templates, or
+// one for each.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "support_points.h"
 
@@ -37,5 +39,12 @@ SpacingScore score_spacing(std::span<const SkeletonLayout> skeletons,
 // The best spacing from kMinSpacing to kMaxSpacing by steps of kSpacingStep.
 SpacingScore calibrate_spacing(std::span<const SkeletonLayout> skeletons,
                                std::span<const LabelledSamples> frames, double target);
+
+// A spacing for each skeleton, the best by the same rule over the frames of
+// its own character alone; a skeleton without frames gets fallback (its
+// median 0).
+std::vector<SpacingScore> calibrate_each(std::span<const SkeletonLayout> skeletons,
+                                         std::span<const LabelledSamples> frames, double target,
+                                         double fallback);
 
 }  // namespace match

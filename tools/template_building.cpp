@@ -10,9 +10,10 @@ double stroke_width(const Bitmap& glyph, const Bitmap& skeleton) {
     return length == 0 ? 0.0 : static_cast<double>(ink_count(glyph)) / double(length);
 }
 
-Bitmap glyph_skeleton(const Bitmap& glyph) {
+Bitmap glyph_skeleton(const Bitmap& glyph, double prune_factor) {
     const Bitmap raw = thin(glyph);
-    return prune_spurs(raw, stroke_width(glyph, raw));
+    if (prune_factor <= 0.0) return raw;
+    return prune_spurs(raw, prune_factor * stroke_width(glyph, raw));
 }
 
 }  // namespace match

@@ -1,5 +1,5 @@
 // From a glyph drawn in the glyph grid to its skeleton: the glyph thinned,
-// then the spurs shorter than its stroke width pruned. Also the glyph
+// then the spurs shorter than a multiple of its stroke width pruned. Also the glyph
 // grid's fixed sizes and the topology measure's reach that support points
 // must respect.
 #pragma once
@@ -15,6 +15,9 @@ inline constexpr double kNeighbourReach = 20.0;  // the topology measure's templ
 // Ink area over skeleton length: the mean width of the glyph's strokes.
 double stroke_width(const Bitmap& glyph, const Bitmap& skeleton);
 
-Bitmap glyph_skeleton(const Bitmap& glyph);
+inline constexpr double kDefaultPrune = 1.0;  // spurs shorter than this many stroke widths go
+
+// prune_factor 0 keeps every spur.
+Bitmap glyph_skeleton(const Bitmap& glyph, double prune_factor = kDefaultPrune);
 
 }  // namespace match

@@ -1,6 +1,7 @@
 // The tools count samples exactly as the programs' sample extraction does,
 // and the spacing calibration finds a spacing that lets every labelled
-// frame's template through both density tests, its median near the target.
+// frame's template through both density tests, its median near the target;
+// or a spacing for each template over its own frames.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -69,6 +70,29 @@ TEST(SpacingCalibration, LetsEveryFrameThroughWithItsMedianNearTheTarget) {
         EXPECT_EQ(again.rejected, best.rejected);
         EXPECT_DOUBLE_EQ(again.median, best.median);
     }
+}
+
+TEST(SpacingCalibration, EachSkeletonMeetsTheTargetOverItsOwnFrames) {
+    std::vector<SkeletonLayout> layouts;  // lines of 100 and 290 pixels, and one of 200
+    for (int32_t n : {100, 290, 200}) {
+        Bitmap b(300, 300);
+        for (int32_t c = 0; c < n; ++c) b.set(150, 5 + c);
+        layouts.push_back(skeleton_layout(b));
+    }
+    // Fewer samples for the long line than for the short one: points per
+    // sample at one spacing would differ by a factor of 3 or more.
+    const std::vector<LabelledSamples> frames = {{0, 9}, {0, 11}, {1, 8}, {1, 10}};
+    const double target = 2.0, fallback = 11.0;
+    const std::vector<SpacingScore> each = calibrate_each(layouts, frames, target, fallback);
+    ASSERT_EQ(each.size(), 3u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(each[i].rejected, 0) << i;
+        EXPECT_NEAR(each[i].median, target, 0.25) << i;
+    }
+    EXPECT_GT(each[1].spacing, each[0].spacing);  // fewer samples per length: wider
+    EXPECT_EQ(each[2].spacing, fallback);         // no frames of its own
+    const SpacingScore one = calibrate_spacing(layouts, frames, target);
+    EXPECT_GT(one.rejected, 0);  // one spacing cannot suit both lines
 }
 
 }  // namespace
