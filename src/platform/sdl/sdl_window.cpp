@@ -31,13 +31,13 @@ class SdlWindow final : public Window, public KeySource {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     void poll() override {
-        const ForeignAllocations foreign;
+        [[maybe_unused]] const ForeignAllocations foreign;
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) handle(e);
     }
     void show(const Graphics& g) override;
     void set_title(const std::string& title) override {
-        const ForeignAllocations foreign;
+        [[maybe_unused]] const ForeignAllocations foreign;
         if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
     }
     KeySource& keys() override { return *this; }
@@ -114,7 +114,7 @@ std::string start_video() {
 }
 
 WindowOpening SdlWindow::open(const std::string& title) {
-    const ForeignAllocations foreign;
+    [[maybe_unused]] const ForeignAllocations foreign;
     // The keyboard owns SIGINT and SIGTERM; SDL must not turn them into SDL_QUIT.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -140,14 +140,14 @@ WindowOpening SdlWindow::open(const std::string& title) {
 }
 
 SdlWindow::~SdlWindow() {
-    const ForeignAllocations foreign;
+    [[maybe_unused]] const ForeignAllocations foreign;
     if (frame_ != nullptr) SDL_FreeSurface(frame_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
 
 void SdlWindow::show(const Graphics& g) {
-    const ForeignAllocations foreign;
+    [[maybe_unused]] const ForeignAllocations foreign;
     if (closed_) return;
     if (have_frame_ && g.pixels == last_) return;  // the window shows it already
     last_ = g.pixels;
@@ -221,7 +221,7 @@ void SdlWindow::close_window() {
 }
 
 int SdlWindow::take_key(int timeout_ms) {
-    const ForeignAllocations foreign;
+    [[maybe_unused]] const ForeignAllocations foreign;
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
     poll();
