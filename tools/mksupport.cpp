@@ -1,8 +1,9 @@
-// mksupport: a font and a character list become a support file. Every
-// glyph is drawn into the glyph grid at one scale for the whole list,
-// thinned, and reduced to support points along its skeleton. The spacing
-// of the points is calibrated against frames: the same characters drawn at
-// the frame size, or the labelled frames the templates are meant for.
+// mksupport: a font and a character list, or labelled examples of the
+// characters, become a support file. Every glyph (or chosen example) is
+// drawn into the glyph grid, thinned, and reduced to support points along
+// its skeleton. The spacing of the points, one for all or one for each
+// character, is calibrated against frames: the same characters drawn at the
+// frame size, the examples, or the labelled frames the templates are for.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
