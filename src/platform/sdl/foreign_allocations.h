@@ -21,6 +21,7 @@ struct ForeignAllocations {
     }
 #else
     ForeignAllocations() = default;
+    ~ForeignAllocations() = default;
 #endif
     ForeignAllocations(const ForeignAllocations&) = delete;
     ForeignAllocations& operator=(const ForeignAllocations&) = delete;
