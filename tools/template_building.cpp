@@ -11,7 +11,7 @@ double stroke_width(const Bitmap& glyph, const Bitmap& skeleton) {
 }
 
 Bitmap glyph_skeleton(const Bitmap& glyph, double prune_factor) {
-    const Bitmap raw = thin(glyph);
+    Bitmap raw = thin(glyph);
     if (prune_factor <= 0.0) return raw;
     return prune_spurs(raw, prune_factor * stroke_width(glyph, raw));
 }
