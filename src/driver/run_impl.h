@@ -66,7 +66,9 @@ class Run {
         library_ = std::make_unique<TemplateLibrary>(std::move(in_.records));
         context_ = {library_.get(), in_.SearchFactor, options_.weights, options_.path};
         const int threads = scoring_threads(options_.threads);
-        window_ = threads == 1 ? 1 : static_cast<size_t>(2 * threads + 2);
+        // Enough frames ahead that the threads stay busy while the driver
+        // shows one or is kept off the processor for a while.
+        window_ = threads == 1 ? 1 : static_cast<size_t>(4 * threads + 4);
         pool_ = std::make_unique<ScoringPool<Variant>>(context_, threads - 1);
         progress_.start(options_.batch, frames_in_file(in_.img_file.get(), in_.geo.frame_bytes()));
     }

@@ -81,7 +81,9 @@ class ScoringPool {
                 run_one(*open, lock, ws);
                 continue;
             }
+            awaited_ = {&job, k};
             done_cv_.wait(lock);
+            awaited_ = {};
         }
         return job.scores[k];
     }
@@ -125,7 +127,7 @@ class ScoringPool {
         compute(job, k, ws);
         lock.lock();
         job.done[k] = 1;
-        done_cv_.notify_all();
+        if (awaited_.job == &job && awaited_.k == k) done_cv_.notify_one();
     }
 
     void work(FitWorkspace& ws) {
@@ -142,6 +144,10 @@ class ScoringPool {
     std::mutex m_;
     std::condition_variable work_cv_, done_cv_;
     std::deque<std::shared_ptr<FrameJob>> jobs_;
+    struct Awaited {
+        const FrameJob* job = nullptr;
+        size_t k = 0;
+    } awaited_;  // the score the driver sleeps for; only its end wakes it
     bool stopping_ = false;
     std::vector<std::unique_ptr<FitWorkspace>> spaces_;
     std::vector<std::thread> threads_;
