@@ -5,9 +5,13 @@
 // them in the serial order, so every output is the serial run's.
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
+#include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +47,10 @@ class Run {
             frame_loop();
         } catch (const RunStop& s) {
             stop = s;
+        } catch (const std::bad_alloc&) {
+            stop = failure("memory allocation error in main\n");
+        } catch (const std::exception& e) {
+            stop = failure(std::string("internal error: ") + e.what() + "\n");
         }
         return finish(stop);
     }
@@ -74,12 +82,14 @@ class Run {
     }
 
     void open_report() {
-        if (options_.screen) {
-            refuse_input_as_output(in_, "--screen", *options_.screen);
-            screen_.set_snapshot_path(*options_.screen, in_);
+        if (options_.screen) refuse_input_as_output(in_, "--screen", *options_.screen);
+        if (options_.report) refuse_input_as_output(in_, "--report", *options_.report);
+        if (options_.screen && options_.report) {
+            refuse_same_output(*options_.screen, *options_.report);
         }
+        // Only a path known to name no input (nor the report) is ever written.
+        if (options_.screen) screen_.set_snapshot_path(*options_.screen, in_);
         if (!options_.report) return;
-        refuse_input_as_output(in_, "--report", *options_.report);
         if (!report_.open(*options_.report)) {
             throw failure("cannot open report file " + *options_.report + "\n");
         }
@@ -87,6 +97,13 @@ class Run {
                          in_.char_num_arg,  in_.image_h_arg, in_.image_v_arg,  in_.search_range_arg,
                          options_.weights};
         report_.write(run_line(d));
+        check_report();
+    }
+
+    // A report that cannot be written ends the run: its reader would
+    // otherwise take a cut-short report for a whole one.
+    void check_report() const {
+        if (!report_.error().empty()) throw failure(report_.error());
     }
 
     // Frames are read, extracted and submitted ahead of the one being shown,
@@ -119,6 +136,10 @@ class Run {
     void read_ahead() {
         while (!input_ended_ && ahead_.size() < window_) {
             if (!read_img(in_.img_file.get(), in_.source_image)) {
+                if (std::ferror(in_.img_file.get()) != 0) {
+                    ahead_.push_back({nullptr, failure("cannot read frame file " + in_.image_path +
+                                                       ": " + std::strerror(errno) + "\n")});
+                }
                 input_ended_ = true;
                 break;
             }
@@ -160,6 +181,7 @@ class Run {
         show_candidates<Variant>(graphics_, chosen, ImageNo);
         screen_.refresh(true);
         report_.write(frame_line(out));
+        check_report();
         ++frames_shown_;
         ++ImageNo;
     }
@@ -225,6 +247,11 @@ class Run {
         std::fputs(stop.message.c_str(), stdout);
         std::fflush(stdout);
         if (report_.active()) report_.write(end_line(stop.end, frames_shown_, stop.message));
+        if (!report_.error().empty() && stop.end != RunEnd::error) {
+            std::fputs(report_.error().c_str(), stdout);  // the end line did not get through
+            std::fflush(stdout);
+            stop.status = 255;
+        }
         keyboard_.restore();
         return stop.status;
     }

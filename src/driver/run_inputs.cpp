@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <filesystem>
 #include <new>
 
 #include "driver/numeric_argument.h"
@@ -88,6 +89,19 @@ void refuse_input_as_output(const RunInputs& in, const char* option, const std::
             throw failure(std::string(option) + " " + path + " names the input file " + *input +
                           "; refusing to overwrite it\n");
         }
+    }
+}
+
+void refuse_same_output(const std::string& screen, const std::string& report) {
+    // Neither file need exist yet: compare the paths made whole as well.
+    const auto whole = [](const std::string& path) {
+        std::error_code ec;
+        const auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+        return ec ? std::filesystem::path(path) : p;
+    };
+    if (same_file(screen, report) || whole(screen) == whole(report)) {
+        throw failure("--screen " + screen + " and --report " + report +
+                      " name one file; give each its own\n");
     }
 }
 

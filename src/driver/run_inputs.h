@@ -40,4 +40,7 @@ RunInputs open_inputs(const std::vector<const char*>& args, const Options& optio
 // Refuses an output path that names one of the input files.
 void refuse_input_as_output(const RunInputs& in, const char* option, const std::string& path);
 
+// Refuses --screen and --report naming one file.
+void refuse_same_output(const std::string& screen, const std::string& report);
+
 }  // namespace match

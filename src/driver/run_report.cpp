@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "driver/json_text.h"
 
@@ -93,6 +94,7 @@ void RunReport::Closer::operator()(std::FILE* f) const {
 }
 
 bool RunReport::open(const std::string& path) {
+    path_ = path == "-" ? "(standard output)" : path;
     if (path == "-") {
         out_ = stdout;
         return true;
@@ -103,20 +105,25 @@ bool RunReport::open(const std::string& path) {
 }
 
 void RunReport::write(const std::string& line) {
-    if (out_ == nullptr) return;
+    if (out_ == nullptr || !error_.empty()) return;
     // One write call per line, past the stream's buffer (a frame line can be
     // larger): a run killed between two lines leaves only whole lines.
     std::string text;
     text.reserve(line.size() + 1);
     text += line;
     text += '\n';
-    std::fflush(out_);  // whatever the stream holds goes first
+    int failure = std::fflush(out_) == 0 ? 0 : errno;  // whatever the stream holds goes first
     const int fd = fileno(out_);
-    for (size_t done = 0; done < text.size();) {
+    for (size_t done = 0; failure == 0 && done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
+        if (n <= 0)
+            failure = n < 0 ? errno : EIO;
+        else
+            done += static_cast<size_t>(n);
+    }
+    if (failure != 0) {
+        error_ = "cannot write report file " + path_ + ": " + std::strerror(failure) + "\n";
     }
 }
 

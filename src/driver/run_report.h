@@ -52,7 +52,11 @@ class RunReport {
     // Opens path ("-" for standard output); false with errno set when it cannot.
     bool open(const std::string& path);
     bool active() const { return out_ != nullptr; }
-    void write(const std::string& line);  // the line and its end, flushed
+    // The line and its end, flushed. After a failed write nothing more is
+    // written and error() says why.
+    void write(const std::string& line);
+    // Empty while every line got through; else the line to print, line end included.
+    const std::string& error() const { return error_; }
 
   private:
     struct Closer {
@@ -60,6 +64,8 @@ class RunReport {
     };
     std::unique_ptr<std::FILE, Closer> file_;
     std::FILE* out_ = nullptr;
+    std::string path_;
+    std::string error_;
 };
 
 }  // namespace match
