@@ -3,13 +3,6 @@
 namespace match {
 namespace {
 
-// Mean of values[0 .. n - 1], the running sum rounded to float after every addition.
-float running_mean(const float* values, int n) {
-    float cell = 0.0f;
-    for (int i = 0; i < n; ++i) cell = static_cast<float>(double{cell} + values[i]);
-    return static_cast<float>(double{cell} / n);
-}
-
 // The count2 largest values in descending order; of equal values the one
 // met first stays ahead.
 void keep_largest(EnergyScratch& s, int count1, int count2) {
@@ -28,15 +21,14 @@ void keep_largest(EnergyScratch& s, int count1, int count2) {
 
 }  // namespace
 
+float running_mean(const float* values, int n) {
+    float cell = 0.0f;
+    for (int i = 0; i < n; ++i) cell = static_cast<float>(double{cell} + values[i]);
+    return static_cast<float>(double{cell} / n);
+}
+
 EnergyTriple summarise(EnergyScratch& s, int count1) {
-    const int count2 = count1 / 3 + 1;
-    const int count3 = count1 / 10 + 1;
-    EnergyTriple out;
-    out.mean = running_mean(s.char_energy.data(), count1);
-    keep_largest(s, count1, count2);
-    out.third = running_mean(s.best_energy.data(), count2);
-    out.tenth = running_mean(s.best_energy.data(), count3);
-    return out;
+    return summarise_with(s, count1, keep_largest);
 }
 
 }  // namespace match

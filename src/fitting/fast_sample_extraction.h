@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "input/sample_extraction.h"
 #include "state/capacities.h"
 #include "state/frame_record.h"
 
@@ -96,12 +97,7 @@ int32_t fast_generate_pattern(const FrameGeometry& geo, std::span<const uint8_t>
     const int32_t ink = fast_measure_foreground(geo, image, f);
     f.input_data.clear();
     if (ink == 0 || ink > kMaxInkPixels) return ink;
-    f.ink_pixels = static_cast<int16_t>(ink);
-    f.image_center_x = static_cast<float>(double{f.image_center_x} / ink);
-    f.image_center_y = static_cast<float>(double{f.image_center_y} / ink);
-    f.image_width = static_cast<int16_t>(f.image_max_x - f.image_min_x + 1);
-    f.image_height = static_cast<int16_t>(f.image_max_y - f.image_min_y + 1);
-    Variant::set_frame_scale(f);
+    finish_statistics<Variant>(f, ink);
     const double s0 = Variant::frame_scale_x(f);
     const double s1 = Variant::frame_scale_y(f);
 

@@ -40,6 +40,17 @@ inline int32_t measure_foreground(const FrameGeometry& geo, std::span<const uint
     return count;
 }
 
+// After the first pass: the centre from the sums, the extents and the scale.
+template <class Variant>
+void finish_statistics(FrameSamples& f, int32_t ink) {
+    f.ink_pixels = static_cast<int16_t>(ink);
+    f.image_center_x = static_cast<float>(double{f.image_center_x} / ink);
+    f.image_center_y = static_cast<float>(double{f.image_center_y} / ink);
+    f.image_width = static_cast<int16_t>(f.image_max_x - f.image_min_x + 1);
+    f.image_height = static_cast<int16_t>(f.image_max_y - f.image_min_y + 1);
+    Variant::set_frame_scale(f);
+}
+
 // Fills f from the frame in image and returns the foreground count. With no
 // foreground, or more than kMaxInkPixels of it, pattern_no stays 0 and only
 // the count is meaningful.
@@ -49,12 +60,7 @@ int32_t generate_pattern(const FrameGeometry& geo, std::span<const uint8_t> imag
     const int32_t ink = measure_foreground(geo, image, f);
     f.input_data.clear();
     if (ink == 0 || ink > kMaxInkPixels) return ink;
-    f.ink_pixels = static_cast<int16_t>(ink);
-    f.image_center_x = static_cast<float>(double{f.image_center_x} / ink);
-    f.image_center_y = static_cast<float>(double{f.image_center_y} / ink);
-    f.image_width = static_cast<int16_t>(f.image_max_x - f.image_min_x + 1);
-    f.image_height = static_cast<int16_t>(f.image_max_y - f.image_min_y + 1);
-    Variant::set_frame_scale(f);
+    finish_statistics<Variant>(f, ink);
     const double s0 = Variant::frame_scale_x(f);
     const double s1 = Variant::frame_scale_y(f);
 
