@@ -14,29 +14,13 @@
 
 namespace match {
 
-// The status of a command line that ends the run before start-up (usage,
-// --help, a refused option), printed by the first process; -1 to go on.
+// The serial refusals, and a window, which a cluster run cannot show.
 inline int command_line_status(const ParsedCommandLine& cl) {
-    const char* program = cl.positional[0];
     std::string error = cl.error;
     if (error.empty() && cl.options.display == DisplayBackend::window) {
         error = "--display=window: a cluster run draws off-screen only (use --screen=PATH)";
     }
-    if (!error.empty()) {
-        std::printf("%s: %s\n", program, error.c_str());
-        print_usage(program);
-        return 255;
-    }
-    if (cl.options.help) {
-        print_usage(program);
-        print_option_list();
-        return 0;
-    }
-    if (cl.positional.size() != 8) {
-        print_usage(program);
-        return 255;
-    }
-    return -1;
+    return command_line_status(cl, error);
 }
 
 template <class Variant>

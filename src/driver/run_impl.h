@@ -284,21 +284,7 @@ class Run {
 template <class Variant>
 int run_program(int argc, char** argv) {
     const ParsedCommandLine cl = parse_command_line(argc, argv);
-    const char* program = cl.positional[0];
-    if (!cl.error.empty()) {
-        std::printf("%s: %s\n", program, cl.error.c_str());
-        print_usage(program);
-        return 255;
-    }
-    if (cl.options.help) {
-        print_usage(program);
-        print_option_list();
-        return 0;
-    }
-    if (cl.positional.size() != 8) {
-        print_usage(program);
-        return 255;
-    }
+    if (const int status = command_line_status(cl, cl.error); status != -1) return status;
     return Run<Variant>(cl.options, cl.positional).execute();
 }
 

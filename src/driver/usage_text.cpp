@@ -32,4 +32,23 @@ void print_option_list() {
         "    --help              this text\n");
 }
 
+int command_line_status(const ParsedCommandLine& cl, const std::string& error) {
+    const char* program = cl.positional[0];
+    if (!error.empty()) {
+        std::printf("%s: %s\n", program, error.c_str());
+        print_usage(program);
+        return 255;
+    }
+    if (cl.options.help) {
+        print_usage(program);
+        print_option_list();
+        return 0;
+    }
+    if (cl.positional.size() != 8) {
+        print_usage(program);
+        return 255;
+    }
+    return -1;
+}
+
 }  // namespace match

@@ -1,9 +1,18 @@
 // The usage text and the option list printed by --help.
 #pragma once
 
+#include <string>
+
+#include "driver/options.h"
+
 namespace match {
 
 void print_usage(const char* program);
 void print_option_list();
+
+// The status of a command line that ends the run before start-up: a refused
+// option (its line, then the usage), --help, or a wrong argument count. -1
+// when the run goes on. `error` is the refusal, when the caller adds one.
+int command_line_status(const ParsedCommandLine& cl, const std::string& error);
 
 }  // namespace match
