@@ -69,22 +69,13 @@ class SampleMarks {
 
 inline int32_t fast_measure_foreground(const FrameGeometry& geo, std::span<const uint8_t> image,
                                        FrameSamples& f) {
-    f.pattern_no = 0;
-    f.image_min_x = geo.image_v;
-    f.image_min_y = geo.image_h;
-    f.image_max_x = f.image_max_y = 0;
-    f.image_center_x = f.image_center_y = 0.0f;
+    start_foreground(geo, f);
     int32_t count = 0;
     for (int32_t i = 0; i < geo.image_v; ++i) {
         const uint8_t* row = image.data() + static_cast<size_t>(i) * geo.image_w;
         for_each_set_pixel(row, 0, geo.image_h - 1, [&](int32_t j) {
-            f.image_center_x = static_cast<float>(double{f.image_center_x} + i);
-            f.image_center_y = static_cast<float>(double{f.image_center_y} + j);
+            add_foreground_pixel(f, i, j);
             ++count;
-            if (i < f.image_min_x) f.image_min_x = static_cast<int16_t>(i);
-            if (i > f.image_max_x) f.image_max_x = static_cast<int16_t>(i);
-            if (j < f.image_min_y) f.image_min_y = static_cast<int16_t>(j);
-            if (j > f.image_max_y) f.image_max_y = static_cast<int16_t>(j);
         });
     }
     return count;

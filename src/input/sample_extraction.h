@@ -17,24 +17,34 @@ namespace match {
 // First pass: centre sums, count and box of the foreground. The minima
 // start past the last row and column, so any frame size gives its own box.
 // Returns the foreground count (it may exceed kMaxInkPixels: the caller refuses such frames).
-inline int32_t measure_foreground(const FrameGeometry& geo, std::span<const uint8_t> image,
-                                  FrameSamples& f) {
+// The first pass's state before any pixel: the minima past the last row and column.
+inline void start_foreground(const FrameGeometry& geo, FrameSamples& f) {
     f.pattern_no = 0;
     f.image_min_x = geo.image_v;
     f.image_min_y = geo.image_h;
     f.image_max_x = f.image_max_y = 0;
     f.image_center_x = f.image_center_y = 0.0f;
+}
+
+// One foreground pixel into the centre sums (held in floats) and the box.
+inline void add_foreground_pixel(FrameSamples& f, int32_t i, int32_t j) {
+    f.image_center_x = static_cast<float>(double{f.image_center_x} + i);
+    f.image_center_y = static_cast<float>(double{f.image_center_y} + j);
+    if (i < f.image_min_x) f.image_min_x = static_cast<int16_t>(i);
+    if (i > f.image_max_x) f.image_max_x = static_cast<int16_t>(i);
+    if (j < f.image_min_y) f.image_min_y = static_cast<int16_t>(j);
+    if (j > f.image_max_y) f.image_max_y = static_cast<int16_t>(j);
+}
+
+inline int32_t measure_foreground(const FrameGeometry& geo, std::span<const uint8_t> image,
+                                  FrameSamples& f) {
+    start_foreground(geo, f);
     int32_t count = 0;
     for (int32_t i = 0; i < geo.image_v; ++i) {
         for (int32_t j = 0; j < geo.image_h; ++j) {
             if (!pixel_set(image, geo.image_w, i, j)) continue;
-            f.image_center_x = static_cast<float>(double{f.image_center_x} + i);
-            f.image_center_y = static_cast<float>(double{f.image_center_y} + j);
+            add_foreground_pixel(f, i, j);
             ++count;
-            if (i < f.image_min_x) f.image_min_x = static_cast<int16_t>(i);
-            if (i > f.image_max_x) f.image_max_x = static_cast<int16_t>(i);
-            if (j < f.image_min_y) f.image_min_y = static_cast<int16_t>(j);
-            if (j > f.image_max_y) f.image_max_y = static_cast<int16_t>(j);
         }
     }
     return count;
