@@ -49,14 +49,10 @@ class FarmMaster {
         : options_(options), args_(std::move(args)), mpi_(mpi) {}
 
     int execute() {
-        RunStop stop{0, RunEnd::normal, {}};
-        try {
+        const int status = finish(run_to_end([this] {
             start();
             farm();
-        } catch (const RunStop& s) {
-            stop = s;
-        }
-        const int status = finish(stop);
+        }));
         release(status);
         return status;
     }

@@ -9,9 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <exception>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,18 +39,10 @@ class Run {
         : options_(options), args_(std::move(args)) {}
 
     int execute() {
-        RunStop stop{0, RunEnd::normal, {}};
-        try {
+        return finish(run_to_end([this] {
             start();
             frame_loop();
-        } catch (const RunStop& s) {
-            stop = s;
-        } catch (const std::bad_alloc&) {
-            stop = failure("memory allocation error in main\n");
-        } catch (const std::exception& e) {
-            stop = failure(std::string("internal error: ") + e.what() + "\n");
-        }
-        return finish(stop);
+        }));
     }
 
   private:

@@ -3,6 +3,8 @@
 // driver, which then closes everything in one place.
 #pragma once
 
+#include <exception>
+#include <new>
 #include <string>
 
 #include "driver/run_report.h"
@@ -17,6 +19,23 @@ struct RunStop {
 
 inline RunStop failure(std::string message) {
     return {255, RunEnd::error, std::move(message)};
+}
+
+// Runs a whole run's body and says how it ended: normally, by a RunStop, or
+// by anything else thrown (out of memory and the like), which becomes a
+// failure line, so every end goes through the same closing steps.
+template <class Body>
+RunStop run_to_end(Body&& body) {
+    try {
+        body();
+    } catch (const RunStop& s) {
+        return s;
+    } catch (const std::bad_alloc&) {
+        return failure("memory allocation error in main\n");
+    } catch (const std::exception& e) {
+        return failure(std::string("internal error: ") + e.what() + "\n");
+    }
+    return {0, RunEnd::normal, {}};
 }
 
 }  // namespace match
