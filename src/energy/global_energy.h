@@ -7,10 +7,9 @@
 
 namespace match {
 
-// Returns false (and writes nothing) for a template without points.
+// Each point's squared displacement into scratch.char_energy, in point order.
 template <class Variant>
-bool check_global_energy(const TemplateFit& t, EnergyScratch& scratch, EnergyTriple& out) {
-    if (t.char_pixel_no <= 0) return false;
+void global_values(const TemplateFit& t, EnergyScratch& scratch) {
     const double s1 = Variant::char_scale_x(t);
     const double s2 = Variant::char_scale_y(t);
     for (int i = 0; i < t.char_pixel_no; ++i) {
@@ -21,6 +20,13 @@ bool check_global_energy(const TemplateFit& t, EnergyScratch& scratch, EnergyTri
         scratch.char_energy[static_cast<size_t>(i)] =
             static_cast<float>(double{x} * x + double{y} * y);
     }
+}
+
+// Returns false (and writes nothing) for a template without points.
+template <class Variant>
+bool check_global_energy(const TemplateFit& t, EnergyScratch& scratch, EnergyTriple& out) {
+    if (t.char_pixel_no <= 0) return false;
+    global_values<Variant>(t, scratch);
     out = summarise(scratch, t.char_pixel_no);
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "energy/global_energy.h"
 #include "energy/summary_step.h"
 #include "energy/topology_energy.h"
 #include "fitting/fast_summary.h"
@@ -28,15 +29,7 @@ struct FastEnergyScratch {
 template <class Variant>
 bool fast_global_energy(const TemplateFit& t, FastEnergyScratch& scratch, EnergyTriple& out) {
     if (t.char_pixel_no <= 0) return false;
-    const double s1 = Variant::char_scale_x(t);
-    const double s2 = Variant::char_scale_y(t);
-    for (int i = 0; i < t.char_pixel_no; ++i) {
-        const support_type& s = t.char_support[static_cast<size_t>(i)];
-        const auto x = static_cast<float>(s.weight[0] - (s.pos_x - double{t.char_center_x}) / s1);
-        const auto y = static_cast<float>(s.weight[1] - (s.pos_y - double{t.char_center_y}) / s2);
-        scratch.lists.char_energy[static_cast<size_t>(i)] =
-            static_cast<float>(double{x} * x + double{y} * y);
-    }
+    global_values<Variant>(t, scratch.lists);
     out = fast_summarise(scratch.lists, t.char_pixel_no);
     return true;
 }
