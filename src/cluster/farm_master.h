@@ -97,6 +97,7 @@ class FarmMaster {
                          in_.char_num_arg,  in_.image_h_arg, in_.image_v_arg,  in_.search_range_arg,
                          options_.weights};
         report_.write(run_line(d));
+        check_report(report_);
     }
 
     // Every process reads the frames by offset: the file must be a regular one.
@@ -226,10 +227,7 @@ class FarmMaster {
         }
         std::fputs(stop.message.c_str(), stdout);
         std::fflush(stdout);
-        if (report_.active()) {
-            const int64_t frames = output_ ? output_->frames_shown() : 0;
-            report_.write(end_line(stop.end, frames, stop.message));
-        }
+        end_report(report_, stop, output_ ? output_->frames_shown() : 0);
         keyboard_.restore();
         return stop.status;
     }

@@ -44,6 +44,7 @@ class OrderedOutput {
         if (r.stop) throw failure(*r.stop);
         r.outcome.column = ImageNo;
         report_.write(frame_line(r.outcome));
+        check_report(report_);
         ++frames_shown_;
         ++ImageNo;
         if (Variant::kWaitEveryFrame && ImageNo % 25 == 0) {

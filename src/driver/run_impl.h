@@ -87,13 +87,7 @@ class Run {
                          in_.char_num_arg,  in_.image_h_arg, in_.image_v_arg,  in_.search_range_arg,
                          options_.weights};
         report_.write(run_line(d));
-        check_report();
-    }
-
-    // A report that cannot be written ends the run: its reader would
-    // otherwise take a cut-short report for a whole one.
-    void check_report() const {
-        if (!report_.error().empty()) throw failure(report_.error());
+        check_report(report_);
     }
 
     // Frames are read, extracted and submitted ahead of the one being shown,
@@ -171,7 +165,7 @@ class Run {
         show_candidates<Variant>(graphics_, chosen, ImageNo);
         screen_.refresh(true);
         report_.write(frame_line(out));
-        check_report();
+        check_report(report_);
         ++frames_shown_;
         ++ImageNo;
     }
@@ -236,12 +230,7 @@ class Run {
         }
         std::fputs(stop.message.c_str(), stdout);
         std::fflush(stdout);
-        if (report_.active()) report_.write(end_line(stop.end, frames_shown_, stop.message));
-        if (!report_.error().empty() && stop.end != RunEnd::error) {
-            std::fputs(report_.error().c_str(), stdout);  // the end line did not get through
-            std::fflush(stdout);
-            stop.status = 255;
-        }
+        end_report(report_, stop, frames_shown_);
         keyboard_.restore();
         return stop.status;
     }

@@ -3,6 +3,8 @@
 // driver, which then closes everything in one place.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
@@ -19,6 +21,24 @@ struct RunStop {
 
 inline RunStop failure(std::string message) {
     return {255, RunEnd::error, std::move(message)};
+}
+
+// A report that cannot be written ends the run: its reader would otherwise
+// take a cut-short report for a whole one.
+inline void check_report(const RunReport& report) {
+    if (!report.error().empty()) throw failure(report.error());
+}
+
+// The report's last line. When it (or an earlier line) did not get through
+// and the run had not already failed, the run fails now: the reason is
+// printed and the status becomes 255.
+inline void end_report(RunReport& report, RunStop& stop, int64_t frames) {
+    if (report.active()) report.write(end_line(stop.end, frames, stop.message));
+    if (!report.error().empty() && stop.end != RunEnd::error) {
+        std::fputs(report.error().c_str(), stdout);
+        std::fflush(stdout);
+        stop.status = 255;
+    }
 }
 
 // Runs a whole run's body and says how it ended: normally, by a RunStop, or

@@ -100,5 +100,29 @@ TEST(ClusterReport, DoesNotDependOnTheNumberOfProcesses) {
     }
 }
 
+TEST(ClusterReport, ThatCannotBeWrittenFailsTheRunAsASerialRunFails) {
+    SKIP_WITHOUT_CLUSTER();
+    const std::string dir = mixed_inputs(6).dir;
+    const std::vector<std::string> args = {"--batch",
+                                           "--display=none",
+                                           "--report=/dev/full",
+                                           "speed.sup",
+                                           "62",
+                                           "f.img",
+                                           "64",
+                                           "64",
+                                           "out",
+                                           "4"};
+    for (const char* program : {"sqmatch", "axmatch"}) {
+        const ProcessResult s = run_serial(program, args, dir);
+        const ProcessResult m = run_cluster(2, program, args, dir);
+        EXPECT_EQ(s.status, 255) << program;
+        EXPECT_EQ(m.status, 255) << program;
+        EXPECT_EQ(m.out, "cannot write report file /dev/full: No space left on device\n")
+            << program;
+        EXPECT_EQ(m.out, s.out) << program;
+    }
+}
+
 }  // namespace
 }  // namespace match
