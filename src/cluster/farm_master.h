@@ -29,6 +29,7 @@
 #include "display/results_table.h"
 #include "driver/options.h"
 #include "driver/run_inputs.h"
+#include "driver/run_outputs.h"
 #include "driver/run_report.h"
 #include "driver/run_stop.h"
 #include "driver/screen_output.h"
@@ -71,7 +72,7 @@ class FarmMaster {
         }
         screen_.attach(graphics_, keyboard_);
         in_ = open_inputs(args_, options_, Variant::kCandidates);
-        open_report();
+        open_outputs(in_, options_, Variant::kProgram, screen_, report_);
         if (Variant::kWaitEveryFrame) show_separator(graphics_);
         share_setup();
         greet();
@@ -81,23 +82,6 @@ class FarmMaster {
         scorer_ = std::make_unique<ChunkScorer<Variant>>(setup_, ::fileno(in_.img_file.get()),
                                                          slots_[0].threads, process_name(0));
         local_ = std::make_unique<LocalWorker<Variant>>(*scorer_);
-    }
-
-    void open_report() {
-        if (options_.screen) {
-            refuse_input_as_output(in_, "--screen", *options_.screen);
-            screen_.set_snapshot_path(*options_.screen, in_);
-        }
-        if (!options_.report) return;
-        refuse_input_as_output(in_, "--report", *options_.report);
-        if (!report_.open(*options_.report)) {
-            throw failure("cannot open report file " + *options_.report + "\n");
-        }
-        RunDescription d{Variant::kProgram, in_.seed,        in_.support_path, in_.image_path,
-                         in_.char_num_arg,  in_.image_h_arg, in_.image_v_arg,  in_.search_range_arg,
-                         options_.weights};
-        report_.write(run_line(d));
-        check_report(report_);
     }
 
     // Every process reads the frames by offset: the file must be a regular one.

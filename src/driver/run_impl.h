@@ -20,6 +20,7 @@
 #include "driver/progress_line.h"
 #include "driver/ranking.h"
 #include "driver/run_inputs.h"
+#include "driver/run_outputs.h"
 #include "driver/run_report.h"
 #include "driver/run_stop.h"
 #include "driver/scoring_pool.h"
@@ -54,7 +55,7 @@ class Run {
         screen_.attach(graphics_, keyboard_);
         in_ = open_inputs(args_, options_, Variant::kCandidates);
         rng_.state = in_.seed;
-        open_report();
+        open_outputs(in_, options_, Variant::kProgram, screen_, report_);
         start_scoring();
         ImageNo = 0;
         if (Variant::kWaitEveryFrame) show_separator(graphics_);
@@ -69,25 +70,6 @@ class Run {
         window_ = threads == 1 ? 1 : static_cast<size_t>(4 * threads + 4);
         pool_ = std::make_unique<ScoringPool<Variant>>(context_, threads - 1);
         progress_.start(options_.batch, frames_in_file(in_.img_file.get(), in_.geo.frame_bytes()));
-    }
-
-    void open_report() {
-        if (options_.screen) refuse_input_as_output(in_, "--screen", *options_.screen);
-        if (options_.report) refuse_input_as_output(in_, "--report", *options_.report);
-        if (options_.screen && options_.report) {
-            refuse_same_output(*options_.screen, *options_.report);
-        }
-        // Only a path known to name no input (nor the report) is ever written.
-        if (options_.screen) screen_.set_snapshot_path(*options_.screen, in_);
-        if (!options_.report) return;
-        if (!report_.open(*options_.report)) {
-            throw failure("cannot open report file " + *options_.report + "\n");
-        }
-        RunDescription d{Variant::kProgram, in_.seed,        in_.support_path, in_.image_path,
-                         in_.char_num_arg,  in_.image_h_arg, in_.image_v_arg,  in_.search_range_arg,
-                         options_.weights};
-        report_.write(run_line(d));
-        check_report(report_);
     }
 
     // Frames are read, extracted and submitted ahead of the one being shown,

@@ -124,5 +124,29 @@ TEST(ClusterReport, ThatCannotBeWrittenFailsTheRunAsASerialRunFails) {
     }
 }
 
+TEST(ClusterReport, ScreenAndReportNamingOneFileAreRefusedAsSerially) {
+    SKIP_WITHOUT_CLUSTER();
+    const std::string dir = mixed_inputs(3).dir;
+    const std::vector<std::string> args = {"--batch",
+                                           "--screen=o.png",
+                                           "--report=./o.png",
+                                           "speed.sup",
+                                           "62",
+                                           "f.img",
+                                           "64",
+                                           "64",
+                                           "out",
+                                           "4"};
+    for (const char* program : {"sqmatch", "axmatch"}) {
+        const ProcessResult s = run_serial(program, args, dir);
+        const ProcessResult m = run_cluster(2, program, args, dir);
+        EXPECT_EQ(m.status, 255) << program;
+        EXPECT_EQ(m.out, "--screen o.png and --report ./o.png name one file; give each its own\n")
+            << program;
+        EXPECT_EQ(m.out, s.out) << program;
+        EXPECT_FALSE(file_exists(dir + "/o.png")) << program;
+    }
+}
+
 }  // namespace
 }  // namespace match
