@@ -100,51 +100,35 @@ TEST(ClusterReport, DoesNotDependOnTheNumberOfProcesses) {
     }
 }
 
-TEST(ClusterReport, ThatCannotBeWrittenFailsTheRunAsASerialRunFails) {
+// Outputs the run cannot use end it as they end a serial run: the same line,
+// status 255, and no snapshot written.
+TEST(ClusterReport, UnusableOutputsFailTheRunAsSerially) {
     SKIP_WITHOUT_CLUSTER();
     const std::string dir = mixed_inputs(6).dir;
-    const std::vector<std::string> args = {"--batch",
-                                           "--display=none",
-                                           "--report=/dev/full",
-                                           "speed.sup",
-                                           "62",
-                                           "f.img",
-                                           "64",
-                                           "64",
-                                           "out",
-                                           "4"};
-    for (const char* program : {"sqmatch", "axmatch"}) {
-        const ProcessResult s = run_serial(program, args, dir);
-        const ProcessResult m = run_cluster(2, program, args, dir);
-        EXPECT_EQ(s.status, 255) << program;
-        EXPECT_EQ(m.status, 255) << program;
-        EXPECT_EQ(m.out, "cannot write report file /dev/full: No space left on device\n")
-            << program;
-        EXPECT_EQ(m.out, s.out) << program;
-    }
-}
-
-TEST(ClusterReport, ScreenAndReportNamingOneFileAreRefusedAsSerially) {
-    SKIP_WITHOUT_CLUSTER();
-    const std::string dir = mixed_inputs(3).dir;
-    const std::vector<std::string> args = {"--batch",
-                                           "--screen=o.png",
-                                           "--report=./o.png",
-                                           "speed.sup",
-                                           "62",
-                                           "f.img",
-                                           "64",
-                                           "64",
-                                           "out",
-                                           "4"};
-    for (const char* program : {"sqmatch", "axmatch"}) {
-        const ProcessResult s = run_serial(program, args, dir);
-        const ProcessResult m = run_cluster(2, program, args, dir);
-        EXPECT_EQ(m.status, 255) << program;
-        EXPECT_EQ(m.out, "--screen o.png and --report ./o.png name one file; give each its own\n")
-            << program;
-        EXPECT_EQ(m.out, s.out) << program;
-        EXPECT_FALSE(file_exists(dir + "/o.png")) << program;
+    struct Case {
+        std::vector<std::string> outputs;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"--report=/dev/full"}, "cannot write report file /dev/full: No space left on device\n"},
+        {{"--screen=o.png", "--report=./o.png"},
+         "--screen o.png and --report ./o.png name one file; give each its own\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--batch", "--display=none"};
+        args.insert(args.end(), c.outputs.begin(), c.outputs.end());
+        for (const char* a : {"speed.sup", "62", "f.img", "64", "64", "out", "4"})
+            args.push_back(a);
+        for (const char* program : {"sqmatch", "axmatch"}) {
+            const std::string label = std::string(program) + " " + c.outputs.back();
+            const ProcessResult s = run_serial(program, args, dir);
+            const ProcessResult m = run_cluster(2, program, args, dir);
+            EXPECT_EQ(s.status, 255) << label;
+            EXPECT_EQ(m.status, 255) << label;
+            EXPECT_EQ(m.out, c.out) << label;
+            EXPECT_EQ(m.out, s.out) << label;
+            EXPECT_FALSE(file_exists(dir + "/o.png")) << label;
+        }
     }
 }
 
