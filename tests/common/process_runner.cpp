@@ -51,8 +51,8 @@ ProcessResult run_process(const std::vector<std::string>& argv, const std::strin
 }
 
 std::string make_temp_dir() {
-    std::string tmpl = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                       "/match-test-XXXXXX";
+    std::string tmpl =
+        std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/match-test-XXXXXX";
     if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
     return tmpl;
 }
@@ -73,6 +73,14 @@ bool file_exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::string program_path(const std::string& name) { return std::string(MATCH_BINARY_DIR) + "/" + name; }
+std::string program_path(const std::string& name) {
+    return std::string(MATCH_BINARY_DIR) + "/" + name;
+}
+
+std::string window_process_sanitizer_options() {
+    const char* given = std::getenv("ASAN_OPTIONS");
+    const std::string before = given != nullptr && *given != '\0' ? std::string(given) + ":" : "";
+    return "ASAN_OPTIONS='" + before + "detect_leaks=0'";
+}
 
 }  // namespace match::testing

@@ -26,4 +26,12 @@ bool file_exists(const std::string& path);
 // The built programs.
 std::string program_path(const std::string& name);
 
+// A shell assignment of ASAN_OPTIONS for a process that opens an X11 window:
+// the options it had, with LeakSanitizer's exit-time check turned off. That
+// check stops every thread to scan them and now and then crashes its own
+// tracer while X11's threads are running, failing a run that did nothing
+// wrong. Address and undefined-behaviour checks stay on, and every process
+// without a window keeps its leak checks. Ignored outside sanitizer builds.
+std::string window_process_sanitizer_options();
+
 }  // namespace match::testing

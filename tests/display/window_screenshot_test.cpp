@@ -65,8 +65,8 @@ TEST_P(WindowScreenshot, TheWindowShowsTheSnapshotScaledPixelForPixel) {
     const std::string desktop =
         std::to_string(c.desktop_width) + "x" + std::to_string(c.desktop_height);
     const std::string command =
-        "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY xvfb-run -a -n " + std::to_string(100 + getpid() % 20000) +
-        " -s '-screen 0 " + desktop +
+        "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + t::window_process_sanitizer_options() +
+        " xvfb-run -a -n " + std::to_string(100 + getpid() % 20000) + " -s '-screen 0 " + desktop +
         "x24' sh '" + kFixtures + "/window_screenshot.sh' '" + dir + "' '" + dir +
         "/expected.png' 100 '" + t::program_path("sqmatch") +
         "' --display=window --seed=" + c.seed + " --screen=screen.png " + c.base + ".sup " +

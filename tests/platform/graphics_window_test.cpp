@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "common/process_runner.h"
 #include "display/screen_images.h"
 #include "platform/graphics.h"
 #include "platform/window.h"
@@ -192,7 +193,9 @@ TEST(WindowKeys, KeyPressesBecomeTerminalKeyCodes) {
 // xvfb-run -a looks for a free server number from this one on; tests that
 // start Xvfb at the same time would race for one number, so each process
 // starts its search at its own place.
-std::string xvfb_first_server() { return std::to_string(100 + getpid() % 20000); }
+std::string xvfb_first_server() {
+    return std::to_string(100 + getpid() % 20000);
+}
 
 // Runs the SdlWindowUnderXvfb tests of this program again under xvfb-run.
 TEST(WindowUnderXvfb, TheSdlWindowShowsTheScreenAndTakesItsKeys) {
@@ -206,10 +209,11 @@ TEST(WindowUnderXvfb, TheSdlWindowShowsTheScreenAndTakesItsKeys) {
     const std::string log = (std::filesystem::temp_directory_path() /
                              ("match-xvfb-" + std::to_string(getpid()) + ".log"))
                                 .string();
-    const std::string command =
-        "MATCH_TEST_UNDER_XVFB=1 SDL_VIDEODRIVER=x11 xvfb-run -a -n " + xvfb_first_server() +
-        " -s '-screen 0 640x480x24' /proc/" +
-        std::to_string(getpid()) + "/exe --gtest_filter='SdlWindowUnderXvfb.*' > " + log + " 2>&1";
+    const std::string command = "MATCH_TEST_UNDER_XVFB=1 SDL_VIDEODRIVER=x11 " +
+                                match::testing::window_process_sanitizer_options() +
+                                " xvfb-run -a -n " + xvfb_first_server() +
+                                " -s '-screen 0 640x480x24' /proc/" + std::to_string(getpid()) +
+                                "/exe --gtest_filter='SdlWindowUnderXvfb.*' > " + log + " 2>&1";
     const int status = std::system(command.c_str());
     std::string output;
     if (FILE* f = std::fopen(log.c_str(), "r")) {
