@@ -58,13 +58,8 @@ int topology_values(const TemplateFit& t, const float* mapped_coor, EnergyScratc
         for (size_t d = 0; d < 4; ++d) {
             // Row -1 marks a missing neighbour, also for a point whose row reads -1.
             if (wanted[d].row == -1) continue;
-            float value = kMissingNeighbour;
-            if (fitted[d].row != -1) {
-                const int64_t di = int64_t{wanted[d].row} - fitted[d].row;
-                const int64_t dj = int64_t{wanted[d].col} - fitted[d].col;
-                value = static_cast<float>(di * di + dj * dj);
-            }
-            scratch.char_energy[static_cast<size_t>(count1++)] = value;
+            scratch.char_energy[static_cast<size_t>(count1++)] =
+                neighbour_value(wanted[d], fitted[d]);
         }
     }
     return count1;

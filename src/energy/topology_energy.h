@@ -35,6 +35,16 @@ struct GridNeighbour {
     int32_t row = -1, col = 0;
 };
 
+// The value one side of a point adds, given its template neighbour there
+// (which must exist): 0 when fitting kept it, the squared grid distance to
+// the point that took its place, kMissingNeighbour when no fitted point did.
+inline float neighbour_value(GridNeighbour wanted, GridNeighbour fitted) {
+    if (fitted.row == -1) return kMissingNeighbour;
+    const int64_t di = int64_t{wanted.row} - fitted.row;
+    const int64_t dj = int64_t{wanted.col} - fitted.col;
+    return static_cast<float>(di * di + dj * dj);
+}
+
 // Nearest template neighbour of p in each direction's quarter, lowest index on ties.
 std::array<GridNeighbour, 4> template_neighbours(const TemplateFit& t, int p);
 

@@ -15,13 +15,8 @@ int fast_topology_values(const TemplateFit& t, const TemplateIndex& ix, FastEner
         const auto& fitted = s.fitted[static_cast<size_t>(ix.position_of[static_cast<size_t>(p)])];
         for (size_t d = 0; d < 4; ++d) {
             if (wanted[d].row == -1) continue;
-            float value = kMissingNeighbour;
-            if (fitted[d].row != -1) {
-                const int64_t di = int64_t{wanted[d].row} - fitted[d].row;
-                const int64_t dj = int64_t{wanted[d].col} - fitted[d].col;
-                value = static_cast<float>(di * di + dj * dj);
-            }
-            s.lists.char_energy[static_cast<size_t>(count1++)] = value;
+            s.lists.char_energy[static_cast<size_t>(count1++)] =
+                neighbour_value(wanted[d], fitted[d]);
         }
     }
     return count1;
