@@ -32,4 +32,17 @@ Points block(int row, int col, int rows, int cols) {
     return out;
 }
 
+Stream stream_of(const std::vector<uint8_t>& bytes) {
+    Stream f(std::tmpfile());
+    std::fwrite(bytes.data(), 1, bytes.size(), f.get());
+    std::rewind(f.get());
+    return f;
+}
+
+std::vector<TemplateRecord> read_support_file(const std::string& path, int records) {
+    const Stream f(std::fopen(path.c_str(), "rb"));
+    if (!f) return {};
+    return read_support_records(f.get(), records);
+}
+
 }  // namespace match::testing

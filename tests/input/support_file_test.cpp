@@ -6,20 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "common/fixture_files.h"
+
 namespace match {
 namespace {
 
-struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// A stream holding the given bytes.
-std::unique_ptr<std::FILE, Closer> stream_of(const std::vector<uint8_t>& bytes) {
-    std::unique_ptr<std::FILE, Closer> f(std::tmpfile());
-    std::fwrite(bytes.data(), 1, bytes.size(), f.get());
-    std::rewind(f.get());
-    return f;
-}
+using match::testing::stream_of;
 
 std::vector<uint8_t> words(std::initializer_list<int> values) {
     std::vector<uint8_t> out;

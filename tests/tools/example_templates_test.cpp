@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fixture_files.h"
 #include "input/frame_file_writer.h"
 #include "input/support_file.h"
 #include "raster_fixtures.h"
@@ -23,18 +24,10 @@
 namespace match {
 namespace {
 
+using match::testing::read_support_file;
+
 using test::run_tool;
 using test::ScratchDir;
-
-struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-std::vector<TemplateRecord> read_back(const std::string& path, int records) {
-    std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));
-    if (!f) return {};
-    return read_support_records(f.get(), records);
-}
 
 // A binary PGM of the bitmap, ink black on white.
 std::string pgm_of(const Bitmap& b) {
@@ -102,7 +95,7 @@ TEST(ExampleTemplates, AFramesFileAndAFolderOfTheSamePicturesGiveTheSameTemplate
         GTEST_SKIP() << "mksupport built without Leptonica";
     ASSERT_EQ(from_folder.status, 0) << from_folder.output;
     EXPECT_EQ(test::read_bytes(dir.file("a")), test::read_bytes(dir.file("b")));
-    const auto records = read_back(dir.file("a"), 4);
+    const auto records = read_support_file(dir.file("a"), 4);
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[3].count, -1) << "one record per character";
     for (int k = 0; k < 3; ++k) EXPECT_GE(records[size_t(k)].count, 2) << k;
@@ -147,7 +140,7 @@ TEST(ExampleTemplates, SizesStayRelativeUnlessEachFillsTheGrid) {
         const auto r = run_tool("mksupport", {"--examples", dir.file("x.frames"), "--chars", "OoIi",
                                               "--placement", c.placement, "-o", dir.file("s")});
         ASSERT_EQ(r.status, 0) << r.output;
-        const auto t = read_back(dir.file("s"), 4);
+        const auto t = read_support_file(dir.file("s"), 4);
         ASSERT_EQ(t.size(), 4u);
         for (size_t big : {0u, 2u}) {
             const double small_over_big = double(extent(t[big + 1])) / extent(t[big]);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "char_list.h"
+#include "common/fixture_files.h"
 #include "density_check.h"
 #include "frame_reading.h"
 #include "input/frame_file_writer.h"
@@ -27,18 +28,10 @@
 namespace match {
 namespace {
 
+using match::testing::read_support_file;
+
 using test::run_tool;
 using test::ScratchDir;
-
-struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-std::vector<TemplateRecord> read_back(const std::string& path, int records) {
-    std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));
-    if (!f) return {};
-    return read_support_records(f.get(), records);
-}
 
 // The points column of the table line of each character, in order.
 std::vector<int> table_points(const std::string& output) {
@@ -72,7 +65,7 @@ TEST(Mksupport, WritesOneReadableRecordPerCharacter) {
         if (!c.chars.empty()) args.insert(args.end(), {"--chars", c.chars});
         const auto r = run_tool("mksupport", args);
         ASSERT_EQ(r.status, 0) << r.output;
-        const auto records = read_back(dir.file("s.support"), int(c.count) + 1);
+        const auto records = read_support_file(dir.file("s.support"), int(c.count) + 1);
         ASSERT_EQ(records.size(), c.count + 1);
         EXPECT_EQ(records.back().count, -1) << "more records than characters";
         const std::vector<int> printed = table_points(r.output);
@@ -109,7 +102,7 @@ TEST(Mksupport, CalibratesTheMedianRatioAgainstGivenFrames) {
             run_tool("mksupport", {test::kDejaVuSans, "-o", dir.file("s"), "--chars", chars,
                                    "--against", frames, "--ratio", std::to_string(target)});
         ASSERT_EQ(r.status, 0) << r.output;
-        const auto records = read_back(dir.file("s"), int(chars.size()));
+        const auto records = read_support_file(dir.file("s"), int(chars.size()));
         const auto bitmaps = read_frames(frames, frame_geometry(64, 64));
         const auto labels = read_labels_file(frames + ".labels");
         ASSERT_EQ(bitmaps.size(), chars.size());

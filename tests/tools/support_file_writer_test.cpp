@@ -9,22 +9,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/fixture_files.h"
 #include "input/support_file.h"
 #include "state/capacities.h"
 
 namespace match {
 namespace {
 
-struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-std::unique_ptr<std::FILE, Closer> stream_of(const std::vector<uint8_t>& bytes) {
-    std::unique_ptr<std::FILE, Closer> f(std::tmpfile());
-    std::fwrite(bytes.data(), 1, bytes.size(), f.get());
-    std::rewind(f.get());
-    return f;
-}
+using match::testing::stream_of;
 
 std::vector<GridPoint> line_of(int n, int row0, int col0) {
     std::vector<GridPoint> pts;
