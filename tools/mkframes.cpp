@@ -10,7 +10,7 @@
 #include "character_sources.h"
 #include "input/frame_file_writer.h"
 #include "labels_file.h"
-#include "output_file.h"
+#include "input/output_file.h"
 #include "state/capacities.h"
 #include "tool_main.h"
 

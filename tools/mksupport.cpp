@@ -4,6 +4,7 @@
 // its skeleton. The spacing of the points, one for all or one for each
 // character, is calibrated against frames: the same characters drawn at the
 // frame size, the examples, or the labelled frames the templates are for.
+// The character list goes beside the support file.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
@@ -22,9 +23,10 @@
 #include "density_check.h"
 #include "frame_reading.h"
 #include "glyph_set.h"
+#include "input/character_list.h"
+#include "input/output_file.h"
 #include "input/support_file_writer.h"
 #include "labels_file.h"
-#include "output_file.h"
 #include "spacing_calibration.h"
 #include "state/capacities.h"
 #include "support_points.h"
@@ -311,6 +313,7 @@ int run(const Settings& s) {
             pictures.push_back({&t.glyphs[i], &t.skeletons[i], &points[i]});
         write_file_atomically(s.preview, encode_png(template_preview(pictures)));
     }
+    write_character_list(character_list_path(s.output), t.chars);
     write_file_atomically(s.output, file);
     return 0;
 }
@@ -329,7 +332,8 @@ static int parse_and_run(int argc, char** argv) {
         "--spacing is given, the spacing is chosen so that the median number of support points\n"
         "per sample is --ratio, over the --against frames or, without them, over the characters\n"
         "drawn at the frame size. Prints the points, samples and ratio of every character and\n"
-        "warns where a ratio is outside a program's density bounds.",
+        "warns where a ratio is outside a program's density bounds. Beside the support file\n"
+        "SUPPORT it writes SUPPORT.chars, the character of each template, one a line.",
         "mksupport"};
     app.add_option("font", s.font, "Font file (TrueType or OpenType)");
     app.add_option("--examples", s.examples,
@@ -341,7 +345,7 @@ static int parse_and_run(int argc, char** argv) {
                    "character with fewer gives its last)")
         ->capture_default_str()
         ->check(CLI::Range(1, 100000));
-    app.add_option("-o,--output", s.output, "Support file to write")->required();
+    app.add_option("-o,--output", s.output, "Support file to write (and OUTPUT.chars)")->required();
     app.add_option("--chars", s.chars, "Characters, in template order (UTF-8)")
         ->capture_default_str();
     app.add_option("--frame", s.frame,

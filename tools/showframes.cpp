@@ -9,7 +9,7 @@
 
 #include "contact_sheet.h"
 #include "frame_reading.h"
-#include "output_file.h"
+#include "input/output_file.h"
 #include "tool_main.h"
 
 namespace match {

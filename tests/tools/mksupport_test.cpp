@@ -1,5 +1,6 @@
 // mksupport run as a program: the support file it writes reads back
-// through the programs' reader with one record per character, the counts
+// through the programs' reader with one record per character, its character
+// list beside it names them in order, the counts
 // its table prints, and every point inside the glyph grid; calibrated
 // against frames, every template passes the density test and the median
 // points per sample follows the ratio asked for;
@@ -18,6 +19,7 @@
 #include "common/fixture_files.h"
 #include "density_check.h"
 #include "frame_reading.h"
+#include "input/character_list.h"
 #include "input/frame_file_writer.h"
 #include "input/support_file.h"
 #include "labels_file.h"
@@ -68,6 +70,9 @@ TEST(Mksupport, WritesOneReadableRecordPerCharacter) {
         const auto records = read_support_file(dir.file("s.support"), int(c.count) + 1);
         ASSERT_EQ(records.size(), c.count + 1);
         EXPECT_EQ(records.back().count, -1) << "more records than characters";
+        const auto list = read_character_list(character_list_path(dir.file("s.support")));
+        ASSERT_TRUE(list.has_value());
+        EXPECT_EQ(*list, decode_utf8(c.chars.empty() ? kDefaultChars : c.chars));
         const std::vector<int> printed = table_points(r.output);
         ASSERT_EQ(printed.size(), c.count);
         for (size_t k = 0; k < c.count; ++k) {

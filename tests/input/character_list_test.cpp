@@ -1,0 +1,92 @@
+// The character list beside a support file: what a well-formed list gives,
+// the line and reason a malformed one is refused with, an absent one, and
+// a written list read back.
+#include "input/character_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/process_runner.h"
+
+namespace match {
+namespace {
+
+TEST(CharacterList, LivesBesideTheSupportFile) {
+    EXPECT_EQ(character_list_path("data/mixed.support"), "data/mixed.support.chars");
+}
+
+TEST(CharacterList, ReadsOneCharacterALineRepeatsIncluded) {
+    struct Case {
+        std::string text;
+        std::u32string chars;
+    };
+    for (const Case& c :
+         {Case{"A\nb\n7\n", U"Ab7"}, Case{"A\nb", U"Ab"},
+          Case{"\u00E9\n\u4E00\n\u00E9\n", U"\u00E9\u4E00\u00E9"}, Case{"?\n", U"?"}}) {
+        SCOPED_TRACE(c.text);
+        const std::vector<char32_t> got = parse_character_list(c.text);
+        EXPECT_EQ(std::u32string(got.begin(), got.end()), c.chars);
+    }
+}
+
+TEST(CharacterList, RefusesAMalformedListNamingLineAndReason) {
+    struct Case {
+        std::string text, message;
+    };
+    const std::vector<Case> cases = {
+        {"", "line 1: no characters"},
+        {"A\n\nB\n", "line 2: empty line"},
+        {"A\nBC\n", "line 2: 2 characters, not 1"},
+        {"A\r\n", "line 1: 2 characters, not 1"},
+        {"A\nB\n \n", "line 3: the control or blank character U+0020"},
+        {"\t\n", "line 1: the control or blank character U+0009"},
+        {"A\n\xC3\n", "line 2: malformed UTF-8"},
+        {"\xED\xA0\x80\n", "line 1: malformed UTF-8"},  // a surrogate
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            parse_character_list(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST(CharacterList, AnAbsentFileIsNoListAndAMalformedOneOneLine) {
+    const std::filesystem::path dir = testing::make_temp_dir();
+    EXPECT_FALSE(read_character_list((dir / "none.chars").string()).has_value());
+    const std::string bad = (dir / "bad.chars").string();
+    std::ofstream(bad, std::ios::binary) << "A\nBC\n";
+    try {
+        read_character_list(bad);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), bad + " line 2: 2 characters, not 1");
+    }
+    EXPECT_THROW(read_character_list(dir.string()), std::runtime_error);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CharacterList, AWrittenListReadsBackAndReplacesTheOldOne) {
+    const std::filesystem::path dir = testing::make_temp_dir();
+    const std::string path = (dir / "s.support.chars").string();
+    const std::vector<char32_t> first = {U'x', U'\u00DF', U'x'}, second = {U'0'};
+    write_character_list(path, first);
+    EXPECT_EQ(read_character_list(path), first);
+    write_character_list(path, second);
+    EXPECT_EQ(read_character_list(path), second);
+    EXPECT_THROW(write_character_list((dir / "no/such/s.chars").string(), first),
+                 std::runtime_error);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace match
