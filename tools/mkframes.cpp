@@ -8,6 +8,7 @@
 
 #include "char_list.h"
 #include "character_sources.h"
+#include "driver/version.h"
 #include "input/frame_file_writer.h"
 #include "labels_file.h"
 #include "input/output_file.h"
@@ -149,7 +150,9 @@ static int parse_and_run(int argc, char** argv) {
     app.add_option("--margin", s.margin, "Blank pixels kept around a character in its frame")
         ->capture_default_str()
         ->check(CLI::Range(0, 1000));
-    app.add_option("--threshold", s.threshold, "Ink cut: otsu, or a level 1..255 of darkness")
+    app.add_option("--threshold", s.threshold,
+                   "Ink cut: otsu (the image's own level), or a darkness 1..255 from which a "
+                   "pixel is ink: higher keeps only darker pixels, lower takes in lighter ones")
         ->capture_default_str();
     app.add_flag("--light-ink", s.light_ink, "Images hold light ink on dark paper");
     app.add_flag("--segment", s.segment,
@@ -164,6 +167,7 @@ static int parse_and_run(int argc, char** argv) {
     app.add_option("--font", s.font, "Font file for --text");
     app.add_option("--label-text", s.label_text,
                    "The characters the images hold, in order (blanks skipped)");
+    app.set_version_flag("--version", std::string("mkframes ") + match::kVersion);
     CLI11_PARSE(app, argc, argv);
     return match::run_tool("mkframes", [&] { return match::run(s); });
 }

@@ -21,6 +21,7 @@
 #include "character_sources.h"
 #endif
 #include "density_check.h"
+#include "driver/version.h"
 #include "frame_reading.h"
 #include "glyph_set.h"
 #include "input/character_list.h"
@@ -383,6 +384,7 @@ static int parse_and_run(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--preview", s.preview,
                    "Also write a PNG of the glyphs, skeletons and support points");
+    app.set_version_flag("--version", std::string("mksupport ") + match::kVersion);
     CLI11_PARSE(app, argc, argv);
     return match::run_tool("mksupport", [&] { return match::run(s); });
 }

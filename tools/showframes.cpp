@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "contact_sheet.h"
+#include "driver/version.h"
 #include "frame_reading.h"
 #include "input/output_file.h"
 #include "tool_main.h"
@@ -80,6 +81,7 @@ static int parse_and_run(int argc, char** argv) {
         ->check(CLI::Range(1, 32));
     app.add_option("--first", s.first, "Index of the first frame shown")->capture_default_str();
     app.add_option("--count", s.count, "Number of frames shown (default: all from --first)");
+    app.set_version_flag("--version", std::string("showframes ") + match::kVersion);
     CLI11_PARSE(app, argc, argv);
     return match::run_tool("showframes", [&] { return match::run(s); });
 }

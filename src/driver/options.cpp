@@ -53,9 +53,14 @@ std::string parse_option(std::string_view word, Options& o) {
         return "invalid value '" + std::string(value) + "' for " + std::string(name) +
                " (expected " + expected + ")";
     };
-    if (name == "--batch" || name == "--help") {
+    if (name == "--batch" || name == "--help" || name == "--version") {
         if (has_value) return std::string(name) + " takes no value";
-        (name == "--batch" ? o.batch : o.help) = true;
+        if (name == "--batch")
+            o.batch = true;
+        else if (name == "--help")
+            o.help = true;
+        else
+            o.version = true;
         return {};
     }
     if (!has_value) {

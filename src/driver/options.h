@@ -17,6 +17,7 @@ namespace match {
 struct Options {
     bool batch = false;
     bool help = false;
+    bool version = false;
     std::optional<uint32_t> seed;       // the clock when absent
     std::optional<std::string> report;  // "-" is standard output
     std::optional<std::string> screen;

@@ -1,6 +1,9 @@
 #include "driver/usage_text.h"
 
 #include <cstdio>
+#include <cstring>
+
+#include "driver/version.h"
 
 namespace match {
 
@@ -29,7 +32,8 @@ void print_option_list() {
         "    --weights=W0,...,W8 criterion weights (default 3,3,3,1,1,1,1,1,1)\n"
         "    --path=PATH         fast or reference: the same results, the reference\n"
         "                        being the plain definition (default fast)\n"
-        "    --help              this text\n");
+        "    --help              this text\n"
+        "    --version           the program's name and version\n");
 }
 
 int command_line_status(const ParsedCommandLine& cl, const std::string& error) {
@@ -38,6 +42,11 @@ int command_line_status(const ParsedCommandLine& cl, const std::string& error) {
         std::printf("%s: %s\n", program, error.c_str());
         print_usage(program);
         return 255;
+    }
+    if (cl.options.version) {
+        const char* slash = std::strrchr(program, '/');
+        std::printf("%s %s\n", slash != nullptr ? slash + 1 : program, kVersion);
+        return 0;
     }
     if (cl.options.help) {
         print_usage(program);

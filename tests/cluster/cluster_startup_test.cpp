@@ -11,6 +11,7 @@
 #include "common/fixture_files.h"
 #include "common/process_runner.h"
 #include "common/report_reading.h"
+#include "driver/version.h"
 
 namespace match {
 namespace {
@@ -48,6 +49,16 @@ TEST(ClusterStartup, RefusalsPrintTheSerialMessages) {
         const ProcessResult m = run_cluster(3, "axmatch", full, in.dir);
         EXPECT_EQ(m.status, s.status) << label;
         EXPECT_EQ(m.out, as_cluster_output(s.out, "axmatch")) << label;
+    }
+}
+
+TEST(ClusterStartup, VersionNamesTheProgram) {
+    SKIP_WITHOUT_CLUSTER();
+    const Inputs in;
+    for (const std::string program : {"sqmatch", "axmatch"}) {
+        const ProcessResult m = run_cluster(2, program, {"--version"}, in.dir);
+        EXPECT_EQ(m.status, 0) << program;
+        EXPECT_EQ(m.out, program + "-mpi " + kVersion + "\n") << program;
     }
 }
 

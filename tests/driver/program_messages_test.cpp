@@ -7,6 +7,7 @@
 
 #include "common/fixture_files.h"
 #include "common/process_runner.h"
+#include "driver/version.h"
 
 namespace match {
 namespace {
@@ -64,6 +65,21 @@ TEST(ProgramMessages, HelpPrintsUsageAndOptions) {
     EXPECT_EQ(r.out.rfind(usage_for(program_path("axmatch")), 0), 0u);
     EXPECT_NE(r.out.find("--seed=N"), std::string::npos);
     EXPECT_NE(r.out.find("--report=PATH"), std::string::npos);
+}
+
+TEST(ProgramMessages, VersionNamesTheProgramAndEndsTheRun) {
+    for (const std::string program : {"sqmatch", "axmatch"}) {
+        // Before a whole command line too: nothing is read or opened.
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--version"},
+              {"--version", "missing.sup", "3", "missing.img", "8", "8", "o", "4"}}) {
+            const ProcessResult r = run(program, args);
+            EXPECT_EQ(r.status, 0) << program;
+            EXPECT_EQ(r.out, program + " " + kVersion + "\n") << program;
+        }
+    }
+    EXPECT_NE(run("sqmatch", {"--help"}).out.find("--version"), std::string::npos);
+    EXPECT_EQ(run("sqmatch", {"--version=2"}).status, 255);
 }
 
 TEST(ProgramMessages, BadOptionIsNamedBeforeTheUsage) {
