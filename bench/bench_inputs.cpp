@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "driver/frame_recognition.h"
 #include "input/frame_file.h"
 #include "input/sample_extraction.h"
+#include "recognition/frame_recognition.h"
 #include "state/variant.h"
 
 namespace match::bench {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "driver/template_scoring.h"
-#include "fitting/template_library.h"
 #include "input/support_file.h"
+#include "recognition/template_library.h"
+#include "recognition/template_scoring.h"
 #include "state/frame_record.h"
 
 namespace match::bench {

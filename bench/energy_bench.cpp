@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "bench_inputs.h"
-#include "driver/template_scoring.h"
+#include "recognition/template_scoring.h"
 #include "state/variant.h"
 
 namespace match::bench {
@@ -16,7 +16,7 @@ struct FittedCase {
     FrameSamples frame = speed_samples<Variant>();
     int c = largest_fitted_template<Variant>(frame);
     std::unique_ptr<FitWorkspace> ws = std::make_unique<FitWorkspace>();
-    TemplateIndex index = build_template_index(speed_records()[static_cast<size_t>(c)]);
+    PreparedTemplate index = prepare_template(speed_records()[static_cast<size_t>(c)]);
 
     FittedCase() {
         load_for_frame<Variant>(frame, speed_records()[static_cast<size_t>(c)], c, kSearchFactor,
@@ -57,7 +57,7 @@ BENCHMARK_TEMPLATE(BM_TopologyEnergy_fast, PerAxis);
 void BM_TemplateIndexBuild_fast(benchmark::State& state) {
     for (auto _ : state) {
         for (const TemplateRecord& rec : speed_records())
-            benchmark::DoNotOptimize(build_template_index(rec).square_members.data());
+            benchmark::DoNotOptimize(prepare_template(rec).wanted.data());
     }
 }
 BENCHMARK(BM_TemplateIndexBuild_fast);

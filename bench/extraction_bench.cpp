@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_inputs.h"
-#include "driver/frame_recognition.h"
+#include "recognition/frame_recognition.h"
 #include "state/variant.h"
 
 namespace match::bench {

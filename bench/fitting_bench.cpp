@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "bench_inputs.h"
-#include "driver/template_scoring.h"
+#include "recognition/template_scoring.h"
 #include "state/variant.h"
 
 namespace match::bench {

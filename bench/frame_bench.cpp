@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "bench_inputs.h"
-#include "driver/frame_recognition.h"
+#include "recognition/frame_recognition.h"
 #include "state/variant.h"
 
 namespace match::bench {

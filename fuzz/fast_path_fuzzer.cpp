@@ -8,17 +8,17 @@
 #include <memory>
 #include <vector>
 
+#include "energy/fast_energy.h"
 #include "energy/global_energy.h"
 #include "energy/topology_energy.h"
-#include "fitting/fast_energy.h"
 #include "fitting/fast_fit.h"
-#include "fitting/fast_sample_extraction.h"
 #include "fitting/fitting_schedule.h"
-#include "fitting/template_library.h"
 #include "fuzz_input.h"
+#include "input/fast_sample_extraction.h"
 #include "input/sample_extraction.h"
 #include "input/support_file.h"
 #include "input/template_loading.h"
+#include "recognition/template_library.h"
 #include "state/variant.h"
 
 namespace match::fuzz {
@@ -65,7 +65,7 @@ bool compare_template(const FrameSamples& f, const TemplateLibrary& library, int
     w.fast = w.ref;
     const std::span<int16_t> sequence(w.sequence.data(), static_cast<size_t>(f.pattern_no));
     train_vector<Variant>(f, w.ref, sequence, rng_ref);
-    fast_train_vector<Variant>(f, w.fast, library.index(c), sequence, rng_fast, w.arrays);
+    fast_train_vector<Variant>(f, w.fast, library.prepared(c).index, sequence, rng_fast, w.arrays);
     require(rng_ref.state == rng_fast.state);
     for (int p = 0; p < w.ref.char_pixel_no; ++p) {
         const support_type& a = w.ref.char_support[static_cast<size_t>(p)];
@@ -78,7 +78,7 @@ bool compare_template(const FrameSamples& f, const TemplateLibrary& library, int
     require(same_triple(a, b));
     const bool ref_scored = check_topology_energy<Variant>(f, w.ref, w.scratch, a);
     const bool fast_scored =
-        fast_topology_energy<Variant>(f, w.fast, library.index(c), w.fast_scratch, b);
+        fast_topology_energy<Variant>(f, w.fast, library.prepared(c), w.fast_scratch, b);
     require(ref_scored == fast_scored);
     if (!ref_scored) return false;
     require(same_triple(a, b));

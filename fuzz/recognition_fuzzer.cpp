@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "driver/ranking.h"
 #include "driver/run_stop.h"
-#include "driver/template_scoring.h"
 #include "fuzz_input.h"
 #include "input/frame_file.h"
 #include "input/sample_extraction.h"
 #include "input/support_file.h"
 #include "input/template_loading.h"
+#include "recognition/ranking.h"
+#include "recognition/template_scoring.h"
 #include "state/capacities.h"
 #include "state/lcg.h"
 #include "state/variant.h"

@@ -17,8 +17,8 @@
 #include "cluster/frame_result.h"
 #include "cluster/parallel_items.h"
 #include "cluster/run_setup.h"
-#include "driver/frame_recognition.h"
-#include "fitting/template_library.h"
+#include "recognition/frame_recognition.h"
+#include "recognition/template_library.h"
 
 namespace match {
 

@@ -15,9 +15,9 @@
 
 #include "cluster/chunk.h"
 #include "cluster/chunk_sizing.h"
-#include "driver/frame_recognition.h"
 #include "driver/run_stop.h"
 #include "input/frame_file.h"
+#include "recognition/frame_recognition.h"
 #include "state/capacities.h"
 #include "state/lcg.h"
 

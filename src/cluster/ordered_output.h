@@ -14,14 +14,14 @@
 
 #include "cluster/frame_result.h"
 #include "display/results_table.h"
-#include "driver/frame_recognition.h"
 #include "driver/options.h"
 #include "driver/run_inputs.h"
 #include "driver/run_report.h"
 #include "driver/run_stop.h"
 #include "driver/screen_output.h"
-#include "fitting/template_library.h"
 #include "platform/graphics.h"
+#include "recognition/frame_recognition.h"
+#include "recognition/template_library.h"
 
 namespace match {
 

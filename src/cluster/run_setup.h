@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cluster/wire_format.h"
-#include "fitting/fit_path.h"
 #include "input/support_file.h"
+#include "recognition/fit_path.h"
 #include "state/frame_record.h"
 #include "state/rank_tables.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fitting/fit_path.h"
 #include "platform/graphics.h"
+#include "recognition/fit_path.h"
 #include "state/rank_tables.h"
 
 namespace match {

@@ -15,21 +15,21 @@
 #include <vector>
 
 #include "display/results_table.h"
-#include "driver/frame_recognition.h"
 #include "driver/options.h"
 #include "driver/progress_line.h"
-#include "driver/ranking.h"
 #include "driver/run_inputs.h"
 #include "driver/run_outputs.h"
 #include "driver/run_report.h"
 #include "driver/run_stop.h"
 #include "driver/scoring_pool.h"
 #include "driver/screen_output.h"
-#include "driver/template_scoring.h"
 #include "driver/usage_text.h"
 #include "input/frame_file.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "recognition/frame_recognition.h"
+#include "recognition/ranking.h"
+#include "recognition/template_scoring.h"
 
 namespace match {
 

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "recognition/frame_outcome.h"
 #include "state/rank_tables.h"
+#include "state/stop.h"
 
 namespace match {
 
@@ -20,26 +22,6 @@ struct RunDescription {
     int64_t char_num = 0, image_h = 0, image_v = 0, search_range = 0;
     ItemWeights weights = kItemWeight;
 };
-
-// One template of a frame, as scored and before the ranking sorts.
-struct TemplateOutcome {
-    int16_t index = 0;
-    int16_t points = 0;
-    bool accepted = false;
-    EnergyRow energy{};
-};
-
-struct FrameOutcome {
-    int64_t frame = 0;   // index in the file, frames without ink counted
-    int32_t column = 0;  // ImageNo
-    int16_t samples = 0;
-    float center[2] = {0.0f, 0.0f};
-    std::vector<TemplateOutcome> templates;
-    std::vector<int16_t> total_rank;
-    std::vector<int16_t> candidates;
-};
-
-enum class RunEnd { normal, escape, abort, error };
 
 std::string run_line(const RunDescription& run);
 std::string frame_line(const FrameOutcome& frame);

@@ -1,6 +1,5 @@
-// How a run ends early: the message it prints, its status and how the
-// report names the end. Thrown from where the end is found, caught by the
-// driver, which then closes everything in one place.
+// The closing steps every run shares: the report's checks and last line,
+// and the one place where a run's body ends, however it stops.
 #pragma once
 
 #include <cstdint>
@@ -10,18 +9,9 @@
 #include <string>
 
 #include "driver/run_report.h"
+#include "state/stop.h"
 
 namespace match {
-
-struct RunStop {
-    int status = 255;
-    RunEnd end = RunEnd::error;
-    std::string message;  // printed on standard output, line end included
-};
-
-inline RunStop failure(std::string message) {
-    return {255, RunEnd::error, std::move(message)};
-}
 
 // A report that cannot be written ends the run: its reader would otherwise
 // take a cut-short report for a whole one.

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "driver/frame_recognition.h"
+#include "recognition/frame_recognition.h"
 #include "state/frame_record.h"
 #include "state/lcg.h"
 

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <memory>
 
 #include "fitting/fitting_schedule.h"
-#include "input/template_loading.h"
 #include "state/template_record.h"
 
 namespace match {
@@ -81,12 +79,6 @@ TemplateIndex build_template_index(const TemplateRecord& rec) {
     ix.points = rec.count;
     number_positions(rec, ix);
     list_squares(ix);
-
-    auto t = std::make_unique<TemplateFit>();
-    read_template_points(rec, 0, *t);
-    ix.wanted.resize(static_cast<size_t>(rec.count));
-    for (int p = 0; p < rec.count; ++p)
-        ix.wanted[static_cast<size_t>(p)] = template_neighbours(*t, p);
     return ix;
 }
 

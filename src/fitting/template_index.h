@@ -7,17 +7,14 @@
 // as "lowest point index". For every position the index lists the update
 // square's positions by Chebyshev distance, so that an update visits exactly
 // its square (every point lies in the template's box, so clipping the square
-// to the box changes nothing). It also keeps each point's template
-// neighbours for the topology energy. Built once per template from its
-// support record and shared read-only by every fit of it.
+// to the box changes nothing). Built once per template from its support
+// record and shared read-only by every fit of it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "energy/topology_energy.h"
 #include "input/support_file.h"
 
 namespace match {
@@ -40,8 +37,6 @@ struct TemplateIndex {
     std::vector<int16_t> square_members;
     std::vector<int16_t> square_count;  // per centre and half-width 0 .. widest
     size_t square_stride = 0;           // widest + 1
-    // Per point: its nearest template neighbour in each direction.
-    std::vector<std::array<GridNeighbour, 4>> wanted;
 
     int position_count() const { return static_cast<int>(positions.size()); }
 

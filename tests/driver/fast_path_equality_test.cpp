@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "driver/frame_recognition.h"
+#include "driver/run_report.h"
 #include "fast_path_runs.h"
 #include "input/frame_file.h"
+#include "recognition/frame_recognition.h"
 #include "state/variant.h"
 
 namespace match {

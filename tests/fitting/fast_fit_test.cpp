@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "common/random_templates.h"
 #include "fitting/template_index.h"
-#include "random_templates.h"
 #include "state/variant.h"
 
 namespace match {

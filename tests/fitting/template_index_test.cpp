@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/random_templates.h"
 #include "fitting/fitting_schedule.h"
-#include "random_templates.h"
 
 namespace match {
 namespace {

@@ -1,4 +1,4 @@
-#include "driver/ranking.h"
+#include "recognition/ranking.h"
 
 namespace match {
 

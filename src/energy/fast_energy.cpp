@@ -1,14 +1,15 @@
-#include "fitting/fast_energy.h"
+#include "energy/fast_energy.h"
 
 #include <algorithm>
 
 namespace match {
 
-int fast_topology_values(const TemplateFit& t, const TemplateIndex& ix, FastEnergyScratch& s) {
+int fast_topology_values(const TemplateFit& t, const PreparedTemplate& pt, FastEnergyScratch& s) {
+    const TemplateIndex& ix = pt.index;
     s.grid.search(ix, s.mapped_coor.data(), s.fitted);
     int count1 = 0;
     for (int p = 0; p < t.char_pixel_no; ++p) {
-        const auto& wanted = ix.wanted[static_cast<size_t>(p)];
+        const auto& wanted = pt.wanted[static_cast<size_t>(p)];
         if (wanted[0].row == -1 && wanted[1].row == -1 && wanted[2].row == -1 &&
             wanted[3].row == -1)
             continue;  // no value from this point, whatever its fitted neighbours

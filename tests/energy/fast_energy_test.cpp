@@ -1,12 +1,12 @@
-#include "fitting/fast_energy.h"
+#include "energy/fast_energy.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "common/random_templates.h"
+#include "energy/fast_summary.h"
 #include "energy/global_energy.h"
-#include "fitting/fast_summary.h"
-#include "random_templates.h"
 #include "state/variant.h"
 
 namespace match {
@@ -57,7 +57,7 @@ void score_both_ways(const FrameSamples& f, const TemplateRecord& rec, int16_t s
     if (!fitted) return;
     Lcg rng{seed};
     train_vector<Variant>(f, ws->fit, sequence_for(f, *ws), rng);
-    const TemplateIndex ix = build_template_index(rec);
+    const PreparedTemplate ix = prepare_template(rec);
     want.global_ok = check_global_energy<Variant>(ws->fit, ws->scratch, want.global);
     want.topology_ok = check_topology_energy<Variant>(f, ws->fit, ws->scratch, want.topology);
     got.global_ok = fast_global_energy<Variant>(ws->fit, ws->fast_energy, got.global);
@@ -122,7 +122,7 @@ TEST(FastEnergy, TopologyAsTheReferenceOnReachAndCellEdges) {
             ws->fit.char_support[p].weight[0] = k.pixels[p].first / 64.0f;
             ws->fit.char_support[p].weight[1] = k.pixels[p].second / 64.0f;
         }
-        const TemplateIndex ix = build_template_index(rec);
+        const PreparedTemplate ix = prepare_template(rec);
         EnergyTriple want, got;
         const bool want_ok = check_topology_energy<SingleScale>(f, ws->fit, ws->scratch, want);
         const bool got_ok = fast_topology_energy<SingleScale>(f, ws->fit, ix, ws->fast_energy, got);
@@ -143,7 +143,7 @@ TEST(FastEnergy, TopologyWithoutValuesFailsAsTheReference) {
         f.image_dim = 64;
         EnergyTriple e;
         EXPECT_FALSE(check_topology_energy<SingleScale>(f, ws->fit, ws->scratch, e));
-        EXPECT_FALSE(fast_topology_energy<SingleScale>(f, ws->fit, build_template_index(rec),
+        EXPECT_FALSE(fast_topology_energy<SingleScale>(f, ws->fit, prepare_template(rec),
                                                        ws->fast_energy, e));
     }
 }

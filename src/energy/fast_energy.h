@@ -1,18 +1,18 @@
 // The global and topology energies of a fitted template on the fast path,
 // bit for bit those of check_global_energy and check_topology_energy: the
-// same per-point values, the template neighbours taken from the template's
-// index instead of searched again, the fitted neighbours searched once per
+// same per-point values, the template neighbours taken from the prepared
+// template instead of searched again, the fitted neighbours searched once per
 // grid position in a bucket grid, and the faster summary step.
 #pragma once
 
 #include <array>
 
+#include "energy/fast_summary.h"
+#include "energy/fitted_neighbour_grid.h"
 #include "energy/global_energy.h"
+#include "energy/prepared_template.h"
 #include "energy/summary_step.h"
 #include "energy/topology_energy.h"
-#include "fitting/fast_summary.h"
-#include "fitting/fitted_neighbour_grid.h"
-#include "fitting/template_index.h"
 #include "state/frame_record.h"
 #include "state/template_record.h"
 
@@ -34,12 +34,13 @@ bool fast_global_energy(const TemplateFit& t, FastEnergyScratch& scratch, Energy
     return true;
 }
 
-// topology_values with the index's template neighbours and the grid.
-int fast_topology_values(const TemplateFit& t, const TemplateIndex& ix, FastEnergyScratch& s);
+// topology_values with the prepared template neighbours and the grid.
+int fast_topology_values(const TemplateFit& t, const PreparedTemplate& pt, FastEnergyScratch& s);
 
 template <class Variant>
-bool fast_topology_energy(const FrameSamples& f, const TemplateFit& t, const TemplateIndex& ix,
+bool fast_topology_energy(const FrameSamples& f, const TemplateFit& t, const PreparedTemplate& pt,
                           FastEnergyScratch& scratch, EnergyTriple& out) {
+    const TemplateIndex& ix = pt.index;
     const double s1 = Variant::frame_scale_x(f);
     const double s2 = Variant::frame_scale_y(f);
     for (int p = 0; p < t.char_pixel_no; ++p) {
@@ -50,7 +51,7 @@ bool fast_topology_energy(const FrameSamples& f, const TemplateFit& t, const Tem
         scratch.mapped_coor[2 * q + 1] =
             static_cast<float>(s.weight[1] * s2 + double{f.image_center_y});
     }
-    const int count1 = fast_topology_values(t, ix, scratch);
+    const int count1 = fast_topology_values(t, pt, scratch);
     if (count1 == 0) return false;
     out = fast_summarise(scratch.lists, count1);
     return true;

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "driver/ranking.h"
-#include "driver/run_report.h"
-#include "driver/template_scoring.h"
-#include "fitting/fast_sample_extraction.h"
-#include "fitting/fit_path.h"
-#include "fitting/template_library.h"
+#include "input/fast_sample_extraction.h"
 #include "input/sample_extraction.h"
 #include "input/support_file.h"
 #include "input/template_loading.h"
+#include "recognition/fit_path.h"
+#include "recognition/frame_outcome.h"
+#include "recognition/ranking.h"
+#include "recognition/template_library.h"
+#include "recognition/template_scoring.h"
 #include "state/capacities.h"
 #include "state/frame_record.h"
 #include "state/lcg.h"
@@ -95,7 +95,7 @@ TemplateScore score_template(const FrameSamples& f, const FrameContext& ctx, int
         if (!s.outcome.accepted) {
             s.outcome.energy = rejected_row();
         } else if (ctx.path == FitPath::fast) {
-            s.outcome.energy = fast_fit_and_score<Variant>(f, ctx.templates->index(c), ws, rng);
+            s.outcome.energy = fast_fit_and_score<Variant>(f, ctx.templates->prepared(c), ws, rng);
         } else {
             s.outcome.energy = fit_and_score<Variant>(f, ws, rng);
         }

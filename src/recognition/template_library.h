@@ -1,5 +1,5 @@
-// The run's templates: the support records as read, and each one's fast-path
-// index, built the first time a fit of that template needs it. Read by every
+// The run's templates: the support records as read, and each one prepared
+// for the fast path the first time a fit of that template needs it. Read by every
 // fitting thread at once; the lazy build is safe under that.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "fitting/template_index.h"
+#include "energy/prepared_template.h"
 #include "input/support_file.h"
 
 namespace match {
@@ -22,16 +22,16 @@ class TemplateLibrary {
     const TemplateRecord& record(int c) const { return records_[static_cast<size_t>(c)]; }
     int size() const { return static_cast<int>(records_.size()); }
 
-    const TemplateIndex& index(int c) const {
+    const PreparedTemplate& prepared(int c) const {
         Slot& s = slots_[static_cast<size_t>(c)];
-        std::call_once(s.once, [&] { s.index = build_template_index(record(c)); });
-        return s.index;
+        std::call_once(s.once, [&] { s.prepared = prepare_template(record(c)); });
+        return s.prepared;
     }
 
   private:
     struct Slot {
         std::once_flag once;
-        TemplateIndex index;
+        PreparedTemplate prepared;
     };
     std::vector<TemplateRecord> records_;
     std::unique_ptr<Slot[]> slots_;

@@ -1,4 +1,4 @@
-#include "fitting/fitted_neighbour_grid.h"
+#include "energy/fitted_neighbour_grid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "driver/template_scoring.h"
 #include "input/support_file.h"
+#include "recognition/template_scoring.h"
 #include "state/frame_record.h"
 
 namespace match::testing {

@@ -1,9 +1,9 @@
-#include "fitting/fast_sample_extraction.h"
+#include "input/fast_sample_extraction.h"
 
 #include <gtest/gtest.h>
 
+#include "common/random_templates.h"
 #include "input/sample_extraction.h"
-#include "random_templates.h"
 #include "state/variant.h"
 
 namespace match {

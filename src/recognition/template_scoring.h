@@ -1,25 +1,25 @@
 // One template against one frame: load it, test its density and, when it
 // passes, fit it and score its nine energies, on the reference path or the
 // fast path. Touches only its own workspace and generator, and reads the
-// frame and the template's index, so templates can be scored side by side.
+// frame and the prepared template, so templates can be scored side by side.
 #pragma once
 
 #include <memory>
 #include <span>
 #include <vector>
 
-#include "driver/run_report.h"
-#include "driver/run_stop.h"
+#include "energy/fast_energy.h"
 #include "energy/global_energy.h"
 #include "energy/local_energy.h"
+#include "energy/prepared_template.h"
 #include "energy/topology_energy.h"
-#include "fitting/fast_energy.h"
 #include "fitting/fast_fit.h"
 #include "fitting/fitting_schedule.h"
-#include "fitting/template_index.h"
 #include "input/support_file.h"
 #include "input/template_loading.h"
+#include "recognition/frame_outcome.h"
 #include "state/capacities.h"
+#include "state/stop.h"
 
 namespace match {
 
@@ -76,11 +76,11 @@ EnergyRow fit_and_score(const FrameSamples& f, FitWorkspace& ws, Lcg& rng) {
     return row;
 }
 
-// The same on the fast path; ix is the template's index.
+// The same on the fast path; pt is the template prepared for it.
 template <class Variant>
-EnergyRow fast_fit_and_score(const FrameSamples& f, const TemplateIndex& ix, FitWorkspace& ws,
+EnergyRow fast_fit_and_score(const FrameSamples& f, const PreparedTemplate& pt, FitWorkspace& ws,
                              Lcg& rng) {
-    fast_train_vector<Variant>(f, ws.fit, ix, sequence_for(f, ws), rng, ws.fast);
+    fast_train_vector<Variant>(f, ws.fit, pt.index, sequence_for(f, ws), rng, ws.fast);
     EnergyRow row{};
     EnergyTriple e;
     if (!fast_global_energy<Variant>(ws.fit, ws.fast_energy, e)) {
@@ -88,7 +88,7 @@ EnergyRow fast_fit_and_score(const FrameSamples& f, const TemplateIndex& ix, Fit
     }
     set_triple(row, 0, e);
     set_triple(row, 3, check_local_energy());
-    if (!fast_topology_energy<Variant>(f, ws.fit, ix, ws.fast_energy, e)) {
+    if (!fast_topology_energy<Variant>(f, ws.fit, pt, ws.fast_energy, e)) {
         throw failure("divide by 0 : count1 in check_energy_topology\n");
     }
     set_triple(row, 6, e);

@@ -1,4 +1,4 @@
-#include "fitting/fast_summary.h"
+#include "energy/fast_summary.h"
 
 #include <algorithm>
 #include <functional>
