@@ -8,11 +8,11 @@
 
 #include "char_list.h"
 #include "character_sources.h"
-#include "driver/version.h"
 #include "input/frame_file_writer.h"
-#include "labels_file.h"
 #include "input/output_file.h"
+#include "labels_file.h"
 #include "state/capacities.h"
+#include "state/version.h"
 #include "tool_main.h"
 
 namespace match {

@@ -21,7 +21,6 @@
 #include "character_sources.h"
 #endif
 #include "density_check.h"
-#include "driver/version.h"
 #include "frame_reading.h"
 #include "glyph_set.h"
 #include "input/character_list.h"
@@ -30,6 +29,7 @@
 #include "labels_file.h"
 #include "spacing_calibration.h"
 #include "state/capacities.h"
+#include "state/version.h"
 #include "support_points.h"
 #include "template_building.h"
 #include "template_preview.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "contact_sheet.h"
-#include "driver/version.h"
 #include "frame_reading.h"
 #include "input/output_file.h"
+#include "state/version.h"
 #include "tool_main.h"
 
 namespace match {

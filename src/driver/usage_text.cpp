@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/version.h"
+#include "state/version.h"
 
 namespace match {
 

@@ -11,7 +11,7 @@
 #include "common/fixture_files.h"
 #include "common/process_runner.h"
 #include "common/report_reading.h"
-#include "driver/version.h"
+#include "state/version.h"
 
 namespace match {
 namespace {

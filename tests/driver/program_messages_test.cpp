@@ -7,7 +7,7 @@
 
 #include "common/fixture_files.h"
 #include "common/process_runner.h"
-#include "driver/version.h"
+#include "state/version.h"
 
 namespace match {
 namespace {
@@ -100,19 +100,31 @@ TEST(ProgramMessages, RefusedArgumentsNameValueAndRange) {
         {"sqmatch", {"2", "16", "16", "4"}, "invalid char_num 2: the allowed range is 3 to 62\n"},
         {"axmatch", {"1", "16", "16", "4"}, "invalid char_num 1: the allowed range is 2 to 62\n"},
         {"axmatch", {"63", "16", "16", "4"}, "invalid char_num 63: the allowed range is 2 to 62\n"},
-        {"sqmatch", {"65598", "16", "16", "4"}, "invalid char_num 65598: the allowed range is 3 to 62\n"},
+        {"sqmatch",
+         {"65598", "16", "16", "4"},
+         "invalid char_num 65598: the allowed range is 3 to 62\n"},
         {"sqmatch", {"abc", "16", "16", "4"}, "invalid char_num 0: the allowed range is 3 to 62\n"},
         {"sqmatch", {"3", "0", "16", "4"}, "invalid image_h 0: the allowed range is 1 to 32767\n"},
-        {"sqmatch", {"3", "16", "32768", "4"}, "invalid image_v 32768: the allowed range is 1 to 32767\n"},
-        {"axmatch", {"3", "16", "-5", "4"}, "invalid image_v -5: the allowed range is 1 to 32767\n"},
-        {"sqmatch", {"3", "256", "1025", "4"},
+        {"sqmatch",
+         {"3", "16", "32768", "4"},
+         "invalid image_v 32768: the allowed range is 1 to 32767\n"},
+        {"axmatch",
+         {"3", "16", "-5", "4"},
+         "invalid image_v -5: the allowed range is 1 to 32767\n"},
+        {"sqmatch",
+         {"3", "256", "1025", "4"},
          "invalid frame size 256 x 1025: a frame takes 32800 bytes; the limit is 32767\n"},
-        {"sqmatch", {"3", "16", "16", "0"}, "invalid search_range 0: the allowed range is 1 to 32767\n"},
-        {"axmatch", {"3", "16", "16", "-4"}, "invalid search_range -4: the allowed range is 1 to 32767\n"},
+        {"sqmatch",
+         {"3", "16", "16", "0"},
+         "invalid search_range 0: the allowed range is 1 to 32767\n"},
+        {"axmatch",
+         {"3", "16", "16", "-4"},
+         "invalid search_range -4: the allowed range is 1 to 32767\n"},
     };
     for (const Case& c : cases) {
-        const ProcessResult r = run(c.program, {"--batch", "--display=none", in.sup, c.args[0],
-                                                in.img, c.args[1], c.args[2], "out", c.args[3]},
+        const ProcessResult r = run(c.program,
+                                    {"--batch", "--display=none", in.sup, c.args[0], in.img,
+                                     c.args[1], c.args[2], "out", c.args[3]},
                                     in.dir);
         EXPECT_EQ(r.status, 255) << c.message;
         EXPECT_EQ(r.out, c.message);
@@ -131,10 +143,13 @@ TEST(ProgramMessages, StartupChecksKeepTheirOrder) {
         // A missing support file is reported before a bad char_num.
         {{missing, "99", in.img, "0", "0", "o", "0"}, "Cannot open file " + missing + "\n"},
         // char_num before the frame size, the frame size before search_range.
-        {{in.sup, "99", in.img, "0", "0", "o", "0"}, "invalid char_num 99: the allowed range is 3 to 62\n"},
-        {{in.sup, "5", in.img, "0", "0", "o", "0"}, "invalid image_h 0: the allowed range is 1 to 32767\n"},
+        {{in.sup, "99", in.img, "0", "0", "o", "0"},
+         "invalid char_num 99: the allowed range is 3 to 62\n"},
+        {{in.sup, "5", in.img, "0", "0", "o", "0"},
+         "invalid image_h 0: the allowed range is 1 to 32767\n"},
         // search_range before the frame file.
-        {{in.sup, "5", missing, "16", "16", "o", "0"}, "invalid search_range 0: the allowed range is 1 to 32767\n"},
+        {{in.sup, "5", missing, "16", "16", "o", "0"},
+         "invalid search_range 0: the allowed range is 1 to 32767\n"},
         {{in.sup, "5", missing, "16", "16", "o", "4"}, "cannot open file " + missing + "\n"},
     };
     for (const Case& c : cases) {

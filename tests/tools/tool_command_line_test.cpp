@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/version.h"
+#include "state/version.h"
 #include "tool_run.h"
 
 namespace match {
