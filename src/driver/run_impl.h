@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "display/results_table.h"
+#include "driver/key_prompt.h"
 #include "driver/options.h"
 #include "driver/progress_line.h"
 #include "driver/run_inputs.h"
@@ -53,6 +54,7 @@ class Run {
             throw failure(std::string(grapherrormsg(code)) + "\n");
         }
         screen_.attach(graphics_, keyboard_);
+        prompt_.start(!options_.batch && !graphics_.window);
         in_ = open_inputs(args_, options_, Variant::kCandidates);
         rng_.state = in_.seed;
         open_outputs(in_, options_, Variant::kProgram, screen_, report_);
@@ -86,7 +88,7 @@ class Run {
             recognise(*next.job);
             pool_->retire();
             progress_.update(next.job->frame_index + 1);
-            if (Variant::kWaitEveryFrame) wait_after_frame();
+            if (Variant::kWaitEveryFrame) wait_after_frame(next.job->frame_index);
         }
         progress_.clear();
         if (!Variant::kWaitEveryFrame) wait_for_key();
@@ -171,7 +173,9 @@ class Run {
         const TemplateScore& s = pool_->wait(job, fitted++, work_);
         if (s.stop) throw failure(*s.stop);
         screen_.refresh(false);
-        if (Keyboard::interrupted() || (!options_.batch && keyboard_.kbhit())) {
+        if (Keyboard::interrupted()) throw RunStop{255, RunEnd::abort, {}};
+        if (!options_.batch && keyboard_.kbhit()) {
+            if (!Keyboard::interrupted()) prompt_.stopped_by_key(Variant::kProgram);
             throw RunStop{255, RunEnd::abort, {}};
         }
         return s.outcome;
@@ -182,10 +186,14 @@ class Run {
     }
 
     // axmatch: a key after every frame; Escape ends the run, a full page is cleared.
-    void wait_after_frame() {
+    void wait_after_frame(int64_t frame_index) {
         if (!options_.batch) {
             screen_.refresh(true);
+            prompt_.show(std::string(Variant::kProgram) + ": frame " +
+                         std::to_string(frame_index) +
+                         " shown; press a key for the next frame, Escape to end");
             const int key = keyboard_.getch();
+            prompt_.clear();
             if (key == kInterrupted) throw RunStop{255, RunEnd::abort, {}};
             if (key == kEscape) throw RunStop{0, RunEnd::escape, {}};
         }
@@ -199,7 +207,10 @@ class Run {
     void wait_for_key() {
         if (options_.batch) return;
         screen_.refresh(true);
-        if (keyboard_.getch() == kInterrupted) throw RunStop{255, RunEnd::abort, {}};
+        prompt_.show(std::string(Variant::kProgram) + ": done; press a key to end");
+        const int key = keyboard_.getch();
+        prompt_.clear();
+        if (key == kInterrupted) throw RunStop{255, RunEnd::abort, {}};
     }
 
     int finish(RunStop stop) {
@@ -235,6 +246,7 @@ class Run {
     bool input_ended_ = false;
     int64_t frames_read_ = 0;
     ProgressLine progress_;
+    KeyPrompt prompt_;
     FitWorkspace work_;  // the driver's own, for the scores it computes itself
     TemplateFit shown_;  // the template as loaded, for the screen
     RankTables tables_;
