@@ -9,12 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/standard_descriptors.h"
 #include "state/frame_record.h"
 
 namespace match {
 
 template <class Body>
 int run_tool(const char* tool, Body&& body) {
+    open_standard_descriptors();
     try {
         return body();
     } catch (const std::exception& e) {

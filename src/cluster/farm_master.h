@@ -240,7 +240,7 @@ class FarmMaster {
     const Options& options_;
     std::vector<const char*> args_;
     const MpiSession& mpi_;
-    Keyboard keyboard_;
+    Keyboard keyboard_{!options_.batch};  // a batch run leaves the terminal alone
     Graphics graphics_;
     ScreenOutput screen_;
     RunInputs in_;

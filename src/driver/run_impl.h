@@ -232,7 +232,7 @@ class Run {
 
     const Options& options_;
     std::vector<const char*> args_;
-    Keyboard keyboard_;
+    Keyboard keyboard_{!options_.batch};  // a batch run leaves the terminal alone
     Graphics graphics_;
     ScreenOutput screen_;
     RunInputs in_;

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -12,9 +13,12 @@
 namespace match {
 namespace {
 
-constexpr std::array kStopSignals = {SIGINT, SIGTERM};
-// SIGPIPE: the reader of our output has gone; SIGABRT: std::terminate.
-constexpr std::array kFatalSignals = {SIGQUIT, SIGHUP, SIGPIPE, SIGABRT};
+// SIGHUP: the terminal has gone; SIGPIPE: the reader of our output has gone.
+constexpr std::array kStopSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+// SIGABRT: std::terminate.
+constexpr std::array kFatalSignals = {SIGABRT};
+// Ctrl-Z and the continue after it (fg, bg).
+constexpr std::array kJobSignals = {SIGTSTP, SIGCONT};
 
 volatile std::sig_atomic_t stop_flag = 0;
 
@@ -23,6 +27,7 @@ struct PreviousHandlers {
     int installs = 0;
     std::array<struct sigaction, kStopSignals.size()> stop{};
     std::array<struct sigaction, kFatalSignals.size()> fatal{};
+    std::array<struct sigaction, kJobSignals.size()> job{};
 };
 PreviousHandlers previous;
 
@@ -34,10 +39,12 @@ void take_default_action(int signal_number) {
     raise(signal_number);  // delivered as soon as the handler returns
 }
 
+// A second stop ends the process at once; a broken pipe never does, as the
+// closing steps may meet it again while printing.
 extern "C" void on_stop_signal(int signal_number) {
     const int saved_errno = errno;
     restore_terminal_mode();
-    if (stop_flag) take_default_action(signal_number);
+    if (stop_flag && signal_number != SIGPIPE) take_default_action(signal_number);
     stop_flag = 1;
     errno = saved_errno;
 }
@@ -46,6 +53,20 @@ extern "C" void on_fatal_signal(int signal_number) {
     const int saved_errno = errno;
     restore_terminal_mode();
     take_default_action(signal_number);
+    errno = saved_errno;
+}
+
+// The terminal as the shell expects it while the job is stopped, raw again
+// once it is continued in the foreground. SIGSTOP, unlike SIGTSTP, also stops
+// a process whose group has no parent in its session.
+extern "C" void on_job_signal(int signal_number) {
+    const int saved_errno = errno;
+    if (signal_number == SIGTSTP) {
+        suspend_terminal_mode();
+        kill(getpid(), SIGSTOP);
+    } else {
+        resume_terminal_mode();
+    }
     errno = saved_errno;
 }
 
@@ -79,6 +100,8 @@ void install_signal_handlers() {
         install(kStopSignals[i], on_stop_signal, previous.stop[i]);
     for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
         install(kFatalSignals[i], on_fatal_signal, previous.fatal[i]);
+    for (std::size_t i = 0; i < kJobSignals.size(); ++i)
+        install(kJobSignals[i], on_job_signal, previous.job[i]);
 }
 
 void remove_signal_handlers() {
@@ -87,6 +110,8 @@ void remove_signal_handlers() {
         sigaction(kStopSignals[i], &previous.stop[i], nullptr);
     for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
         sigaction(kFatalSignals[i], &previous.fatal[i], nullptr);
+    for (std::size_t i = 0; i < kJobSignals.size(); ++i)
+        sigaction(kJobSignals[i], &previous.job[i], nullptr);
 }
 
 bool stop_requested() {

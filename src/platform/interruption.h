@@ -1,7 +1,9 @@
-// SIGINT and SIGTERM turned into a request to stop: the handlers put the
-// terminal back and raise a process-wide flag that the keyboard reports; a
-// second such signal ends the process at once. SIGQUIT, SIGHUP, SIGPIPE and
-// SIGABRT put the terminal back and then take their usual course. Also owns
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE turned into a request to
+// stop: the handlers put the terminal back and raise a process-wide flag that
+// the keyboard reports; a second such signal (but SIGPIPE) ends the process
+// at once. SIGABRT puts the terminal back and then takes its usual course.
+// Ctrl-Z (SIGTSTP) puts the terminal back and stops; SIGCONT makes it raw
+// again when the process is back in the foreground. Also owns
 // the one wait for input that such a signal always ends, with no window for
 // a lost wake-up.
 #pragma once
@@ -14,7 +16,7 @@ namespace match {
 void install_signal_handlers();
 void remove_signal_handlers();
 
-// SIGINT or SIGTERM has arrived since the process started. Never cleared.
+// A stop signal has arrived since the process started. Never cleared.
 bool stop_requested();
 
 enum class WaitResult { ready, timed_out, stopped };

@@ -39,7 +39,7 @@ int byte_within(int timeout_ms) {
 }  // namespace
 
 // Handlers first: a Ctrl-C from the moment the terminal is raw finds them.
-Keyboard::Keyboard() : terminal_(isatty(kInput) == 1) {
+Keyboard::Keyboard(bool keys) : terminal_(keys && isatty(kInput) == 1), input_ended_(!keys) {
     install_signal_handlers();
     if (terminal_) raw_ = enter_raw_mode(kInput);
 }

@@ -1,7 +1,8 @@
 // Keyboard of the programs: a non-blocking test for a waiting key and a
 // blocking read of one key, over the terminal or a pipe, and over an optional
 // second source (the window). Owns the terminal mode: raw while a Keyboard
-// lives, restored on destruction, restore(), exit() and SIGINT/SIGTERM.
+// that reads keys lives, restored on destruction, restore(), exit() and the
+// stop signals. One that reads no keys (a batch run) leaves the terminal alone.
 #pragma once
 
 #include "platform/key_sequence.h"  // kSequenceKey: arrows and function keys
@@ -10,7 +11,7 @@ namespace match {
 
 inline constexpr int kEscape = 27;
 inline constexpr int kEndOfInput = -1;   // getch at the end of piped input
-inline constexpr int kInterrupted = -2;  // getch ended by SIGINT or SIGTERM
+inline constexpr int kInterrupted = -2;  // getch ended by a stop signal
 
 // A second place keys can come from, such as the window. Implemented by the
 // display backend; the keyboard never owns it.
@@ -26,7 +27,10 @@ class KeySource {
 
 class Keyboard {
   public:
-    Keyboard();   // raw mode when standard input is a terminal; installs the signal handlers
+    // Installs the signal handlers; with keys, makes a terminal on standard
+    // input raw. Without keys the terminal keeps its modes and kbhit/getch
+    // see only the source and the stop signals.
+    explicit Keyboard(bool keys = true);
     ~Keyboard();  // restores the terminal
     Keyboard(const Keyboard&) = delete;
     Keyboard& operator=(const Keyboard&) = delete;
@@ -41,7 +45,7 @@ class Keyboard {
     // (with a source: keeps waiting for the source instead), kInterrupted
     // when a signal ends the wait or has already arrived.
     int getch();
-    // SIGINT or SIGTERM has arrived.
+    // A stop signal has arrived.
     static bool interrupted();
     // Restores the terminal now (also safe to call twice).
     void restore();

@@ -81,6 +81,33 @@ int PtyProcess::wait(int limit_s) {
     return status_;
 }
 
+bool PtyProcess::wait_stopped(int limit_s) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit_s);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        const pid_t got = waitpid(pid_, &status, WNOHANG | WUNTRACED);
+        if (got == pid_ && WIFSTOPPED(status)) return true;
+        if (got == pid_) {
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return false;
+        }
+        drain(10);
+    }
+    return false;
+}
+
+std::string PtyProcess::unread_input() {
+    std::string in;
+    pollfd p{terminal_, POLLIN, 0};
+    char buf[256];
+    while (poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0) {
+        const ssize_t n = read(terminal_, buf, sizeof buf);
+        if (n <= 0) break;
+        in.append(buf, static_cast<size_t>(n));
+    }
+    return in;
+}
+
 bool PtyProcess::wait_for_lines(const std::string& path, size_t lines, int limit_s) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit_s);
     while (std::chrono::steady_clock::now() < deadline) {

@@ -29,6 +29,12 @@ class PtyProcess {
     // not ended within limit_s (a safety net, so a hang fails the test).
     // Returns the exit status, or 128 + the signal that ended it.
     int wait(int limit_s = 120);
+    // Waits until the program is stopped (as by Ctrl-Z), collecting the
+    // output; false when it was not within limit_s.
+    bool wait_stopped(int limit_s = 20);
+    // Input typed on the terminal that no one has read yet (whole lines, as a
+    // line-by-line terminal hands them out); reading it takes it.
+    std::string unread_input();
     // What the program printed, line ends as the program wrote them.
     const std::string& output() const { return out_; }
     // Polls until the file holds at least `lines` complete lines, at most

@@ -1,10 +1,12 @@
-// Runs stopped from outside: SIGINT and SIGTERM end a run as an abort does
-// (status 255, the report ended with "abort", the screen written, the
-// terminal restored); SIGKILL leaves a report of whole lines, every finished
-// frame in it.
+// Runs stopped from outside: SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE
+// end a run as an abort does (status 255, the report ended with "abort", the
+// screen written, the terminal restored); SIGKILL leaves a report of whole
+// lines, every finished frame in it. Ctrl-Z gives the terminal back while the
+// job is stopped; a batch run, or one in the background, never touches it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -115,7 +117,11 @@ TEST_P(StopSignal, EndsAsAnAbortWithReportScreenAndTerminal) {
     } else {
         step_frames(run, in, 2);
     }
-    EXPECT_TRUE(raw(run.local_modes())) << "the terminal is raw while the run lasts";
+    if (c.batch) {
+        EXPECT_TRUE(canonical_with_echo(run.local_modes())) << "a batch run left its terminal";
+    } else {
+        EXPECT_TRUE(raw(run.local_modes())) << "the terminal is raw while the run lasts";
+    }
     ASSERT_EQ(kill(run.pid(), c.signal), 0);
     EXPECT_EQ(run.wait(), 255);
     EXPECT_TRUE(canonical_with_echo(run.local_modes())) << "terminal left raw";
@@ -147,7 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SignalCase{"SqmatchInterruptedMidRun", "sqmatch", SIGINT, true},
                       SignalCase{"SqmatchTerminatedMidRun", "sqmatch", SIGTERM, true},
                       SignalCase{"AxmatchInterruptedWaitingForAKey", "axmatch", SIGINT, false},
-                      SignalCase{"AxmatchTerminatedWaitingForAKey", "axmatch", SIGTERM, false}),
+                      SignalCase{"AxmatchTerminatedWaitingForAKey", "axmatch", SIGTERM, false},
+                      SignalCase{"SqmatchHungUpMidRun", "sqmatch", SIGHUP, true},
+                      SignalCase{"AxmatchHungUpWaitingForAKey", "axmatch", SIGHUP, false},
+                      SignalCase{"SqmatchQuitMidRun", "sqmatch", SIGQUIT, true},
+                      SignalCase{"AxmatchQuitWaitingForAKey", "axmatch", SIGQUIT, false},
+                      SignalCase{"SqmatchBrokenPipeMidRun", "sqmatch", SIGPIPE, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Killed, MidRunLeavesOnlyWholeLinesAndEveryFinishedFrame) {
@@ -183,6 +194,59 @@ TEST(ReaderGone, ReportOnStandardOutputToAClosedPipeRestoresTheTerminal) {
     PtyProcess run({"/bin/sh", "-c", command + "| head -c 100 >/dev/null"}, in.dir);
     run.wait();
     EXPECT_TRUE(canonical_with_echo(run.local_modes())) << "terminal left raw";
+}
+
+// Polls the terminal's modes until `want` holds, at most limit_s.
+template <class Want>
+bool modes_become(const PtyProcess& run, Want want, int limit_s = 20) {
+    for (int i = 0; i < limit_s * 100; ++i) {
+        if (want(run.local_modes())) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+TEST(JobStop, GivesTheTerminalBackAndTakesItAgainOnContinue) {
+    const LongRun in;
+    PtyProcess run(in.argv("axmatch", false), in.dir);
+    step_frames(run, in, 1);
+    ASSERT_TRUE(raw(run.local_modes()));
+    ASSERT_EQ(kill(run.pid(), SIGTSTP), 0);
+    ASSERT_TRUE(run.wait_stopped()) << "Ctrl-Z did not stop the run";
+    EXPECT_TRUE(canonical_with_echo(run.local_modes())) << "stopped with the terminal raw";
+    ASSERT_EQ(kill(run.pid(), SIGCONT), 0);
+    EXPECT_TRUE(modes_become(run, raw)) << "continued without raw mode";
+    run.type("x");  // one key, unechoed and unbuffered, takes the next frame
+    EXPECT_TRUE(run.wait_for_lines(in.report, 4, 20));
+    ASSERT_EQ(kill(run.pid(), SIGTERM), 0);
+    EXPECT_EQ(run.wait(), 255);
+    EXPECT_EQ(in.lines().back(), (json{{"end", "abort"}, {"frames", 3}}));
+}
+
+TEST(BatchRun, LeavesTheTerminalAndItsTypedInputAlone) {
+    const LongRun in;
+    std::vector<std::string> argv = in.argv("sqmatch", true);
+    argv[argv.size() - 5] = in.dir + "/one.img";
+    PtyProcess run(argv, in.dir);
+    run.type("typed ahead\n");
+    EXPECT_EQ(run.wait(), 0);
+    EXPECT_TRUE(canonical_with_echo(run.local_modes()));
+    EXPECT_EQ(run.unread_input(), "typed ahead\n");
+}
+
+// A job-control shell puts the run in a background group of its own: a batch
+// run that set the terminal's modes would be stopped there and never end.
+TEST(BackgroundRun, BatchEndsWithoutTouchingTheTerminal) {
+    const LongRun in;
+    std::string command = "set -m; ";
+    for (const std::string& a : in.argv("sqmatch", true)) {
+        command += (a == in.img ? in.dir + "/one.img" : a) + ' ';
+    }
+    command += "& wait $!; echo \"status $?\"";
+    PtyProcess run({"/bin/sh", "-c", command}, in.dir);
+    EXPECT_EQ(run.wait(30), 0);
+    EXPECT_NE(run.output().find("status 0"), std::string::npos) << run.output();
+    EXPECT_TRUE(canonical_with_echo(run.local_modes()));
 }
 
 }  // namespace
