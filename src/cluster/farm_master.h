@@ -129,7 +129,7 @@ class FarmMaster {
     }
 
     void farm() {
-        FramePass<Variant> pass(in_.img_file.get(), in_.geo, library_->records(), options_.path,
+        FramePass<Variant> pass(in_.img_file.get(), in_.image_path, in_.geo, library_->records(), options_.path,
                                 in_.seed);
         const int64_t total = static_cast<int64_t>(setup_.image_bytes / in_.geo.frame_bytes());
         int all_threads = 0;

@@ -2,8 +2,8 @@
 // order as the serial run reads them, each one's samples extracted only to
 // learn how many draws it takes, so that the generator state of every frame
 // is known before any of them is fitted. Frames without samples take no
-// column and no draws and are never dealt; a frame beyond the ink limit
-// ends the pass with the serial run's stop.
+// column and no draws and are never dealt; a frame beyond the ink limit, a
+// read that fails and a stop signal end the pass with the serial run's stop.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,8 @@
 #include "cluster/chunk.h"
 #include "cluster/chunk_sizing.h"
 #include "driver/run_stop.h"
-#include "input/frame_file.h"
+#include "input/frame_reader.h"
+#include "platform/interruption.h"
 #include "recognition/frame_recognition.h"
 #include "state/capacities.h"
 #include "state/lcg.h"
@@ -32,10 +33,11 @@ inline std::string ink_limit_message(int64_t frame, int32_t ink) {
 template <class Variant>
 class FramePass {
   public:
-    // file is read from where it stands (its start); seed starts the generator.
-    FramePass(std::FILE* file, const FrameGeometry& geo, std::span<const TemplateRecord> records,
-              FitPath path, uint32_t seed)
-        : file_(file), geo_(geo), records_(records), path_(path), image_(geo.frame_bytes()) {
+    // file (named path) is read from where it stands (its start); seed starts
+    // the generator.
+    FramePass(std::FILE* file, const std::string& path, const FrameGeometry& geo,
+              std::span<const TemplateRecord> records, FitPath fit_path, uint32_t seed)
+        : reader_(file, path), geo_(geo), records_(records), path_(fit_path), image_(geo.frame_bytes()) {
         rng_.state = seed;
     }
 
@@ -45,7 +47,16 @@ class FramePass {
         chunk.seq = seq;
         uint64_t draws = 0;
         while (!over() && chunk.frames.size() < limits.max_frames && draws < limits.target_draws) {
-            if (!read_img(file_, image_)) {
+            if (stop_requested()) {
+                stop_ = RunStop{255, RunEnd::abort, {}};
+                break;
+            }
+            const FrameRead got = reader_.read(image_);
+            if (got == FrameRead::failed) {
+                stop_ = failure(reader_.failure());
+                break;
+            }
+            if (got == FrameRead::end) {
                 ended_ = true;
                 break;
             }
@@ -70,7 +81,7 @@ class FramePass {
     int64_t frames_read() const { return frames_read_; }
 
   private:
-    std::FILE* file_;
+    FrameReader reader_;
     FrameGeometry geo_;
     std::span<const TemplateRecord> records_;
     FitPath path_;

@@ -26,6 +26,7 @@
 #include "driver/screen_output.h"
 #include "driver/usage_text.h"
 #include "input/frame_file.h"
+#include "input/frame_reader.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "recognition/frame_recognition.h"
@@ -57,6 +58,7 @@ class Run {
         prompt_.start(!options_.batch && !graphics_.window);
         in_ = open_inputs(args_, options_, Variant::kCandidates);
         rng_.state = in_.seed;
+        frames_.emplace(in_.img_file.get(), in_.image_path);
         open_outputs(in_, options_, Variant::kProgram, screen_, report_);
         start_scoring();
         ImageNo = 0;
@@ -103,11 +105,10 @@ class Run {
 
     void read_ahead() {
         while (!input_ended_ && ahead_.size() < window_) {
-            if (!read_img(in_.img_file.get(), in_.source_image)) {
-                if (std::ferror(in_.img_file.get()) != 0) {
-                    ahead_.push_back({nullptr, failure("cannot read frame file " + in_.image_path +
-                                                       ": " + std::strerror(errno) + "\n")});
-                }
+            check_interrupt();  // a long stretch of frames without ink is read here alone
+            const FrameRead got = frames_->read(in_.source_image);
+            if (got != FrameRead::frame) {
+                if (got == FrameRead::failed) ahead_.push_back({nullptr, failure(frames_->failure())});
                 input_ended_ = true;
                 break;
             }
@@ -241,6 +242,7 @@ class Run {
     std::unique_ptr<TemplateLibrary> library_;
     FrameContext context_;
     std::unique_ptr<ScoringPool<Variant>> pool_;
+    std::optional<FrameReader> frames_;
     std::deque<Ahead> ahead_;
     size_t window_ = 1;
     bool input_ended_ = false;

@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <new>
 
 #include "driver/numeric_argument.h"
 #include "driver/run_stop.h"
+#include "input/support_extent.h"
 #include "state/capacities.h"
 
 namespace match {
@@ -41,6 +44,22 @@ bool same_file(const std::string& a, const std::string& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// A read error is no end of the file: the records would all read as missing.
+// A file that does run out early is run as it is, with a warning.
+void check_support_read(const RunInputs& in) {
+    if (std::ferror(in.in_file.get()) != 0) {
+        throw failure("cannot read support file " + in.support_path + ": " +
+                      std::strerror(errno) + "\n");
+    }
+    const std::optional<int> held = support_records_held(in.in_file.get(), in.records);
+    if (held && *held < in.AllCharNo) {
+        std::fprintf(stderr,
+                     "warning: support file %s holds %d whole template records of the %d "
+                     "char_num asks for; the rest read past its end\n",
+                     in.support_path.c_str(), *held, static_cast<int>(in.AllCharNo));
+    }
+}
+
 }  // namespace
 
 RunInputs open_inputs(const std::vector<const char*>& args, const Options& options,
@@ -54,6 +73,7 @@ RunInputs open_inputs(const std::vector<const char*>& args, const Options& optio
     in.char_num_arg = checked_argument("char_num", args[2], min_templates, kMaxTemplates);
     in.AllCharNo = static_cast<int16_t>(in.char_num_arg);
     in.records = read_support_records(in.in_file.get(), in.AllCharNo);
+    check_support_read(in);
 
     in.seed = options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr));
 

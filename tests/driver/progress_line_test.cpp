@@ -51,8 +51,10 @@ TEST(ProgressLine, TotalIsTheWholeFramesInTheFile) {
 struct ProgressRun {
     std::string dir = make_temp_dir();
     ProgressRun() {
-        write_file(dir + "/t.sup", support_record({{0, 0}, {0, 10}, {10, 0}}));
-        write_file(dir + "/rejected.sup", support_record({{0, 0}}));  // never fitted: no key test
+        const std::string fitted = support_record({{0, 0}, {0, 10}, {10, 0}});
+        const std::string rejected = support_record({{0, 0}});  // never fitted: no key test
+        write_file(dir + "/t.sup", fitted + fitted + fitted);
+        write_file(dir + "/rejected.sup", rejected + rejected + rejected);
         std::string img;
         for (int k = 0; k < 5; ++k) img += packed_frame(16, 16, block(2 + k, 3, 8, 2));
         write_file(dir + "/f.img", img);

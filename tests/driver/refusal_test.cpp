@@ -78,7 +78,8 @@ std::string as_shown(const std::string& text) {
 
 const std::vector<Case>& cases() {
     static const std::vector<Case> all = [] {
-        const std::string sup = support_record(kSquare) + support_record(kSquare);
+        const std::string sup =
+            support_record(kSquare) + support_record(kSquare) + support_record(kSquare);
         const std::string img = four_samples();
         const std::vector<std::string> ok = {"3", "16", "16", "4"};
         std::vector<Case> c = {
@@ -156,6 +157,15 @@ const std::vector<Case>& cases() {
              "Cannot open file {D}/sub\n",
              -1,
              "{D}/sub"},
+            {"SupportReadFails",
+             "axmatch",
+             {},
+             sup,
+             img,
+             ok,
+             "cannot read support file /proc/self/mem: Input/output error\n",
+             -1,
+             "/proc/self/mem"},
             {"ImageMissing",
              "axmatch",
              {},
@@ -263,7 +273,7 @@ const std::vector<Case>& cases() {
             {"TemplateTooWide",
              "sqmatch",
              {},
-             support_record({{-20000, 0}, {20000, 0}, {0, 5}, {0, 10}}),
+             support_record({{-20000, 0}, {20000, 0}, {0, 5}, {0, 10}}) + sup,
              img,
              ok,
              "template 0 spans 40001 grid units; the limit is 32767\n",
@@ -271,7 +281,7 @@ const std::vector<Case>& cases() {
             {"TopologyWithoutNeighbours",
              "sqmatch",
              {},
-             support_record(kFar),
+             support_record(kFar) + sup,
              img,
              ok,
              "divide by 0 : count1 in check_energy_topology\n",

@@ -261,14 +261,9 @@ TEST_P(RunEnd, LeavesTheTerminalAsItFoundIt) {
     ASSERT_EQ(local_modes(pty) & ICANON, 0u);
     pause_ms(50);  // let the child block in getch
     act(pty, child, c.action);
-    const bool dies_by_quit = c.action == Action::sigquit || c.action == Action::ctrl_backslash;
-    if (dies_by_quit) {
-        EXPECT_EQ(next_line(child), "<closed>");
-    } else {
-        const int key = c.interrupts ? kInterrupted : 'q';
-        const std::string flag = c.interrupts ? "1" : "0";
-        EXPECT_EQ(next_line(child), key_line(key) + " interrupted " + flag + " kbhit " + flag);
-    }
+    const int key = c.interrupts ? kInterrupted : 'q';
+    const std::string flag = c.interrupts ? "1" : "0";
+    EXPECT_EQ(next_line(child), key_line(key) + " interrupted " + flag + " kbhit " + flag);
     if (c.action == Action::sigterm_twice) kill(child.pid, SIGTERM);
     EXPECT_EQ(wait_end(child), c.end);
     const tcflag_t after = local_modes(pty);
@@ -286,10 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"CtrlC", Ending::quit_at_once, Action::ctrl_c, true, "exit 0"},
                       EndCase{"SecondSigtermEndsTheProcess", Ending::stay_alive,
                               Action::sigterm_twice, true, "signal " + std::to_string(SIGTERM)},
-                      EndCase{"Sigquit", Ending::stay_alive, Action::sigquit, false,
-                              "signal " + std::to_string(SIGQUIT)},
-                      EndCase{"CtrlBackslash", Ending::stay_alive, Action::ctrl_backslash, false,
-                              "signal " + std::to_string(SIGQUIT)}),
+                      EndCase{"Sigquit", Ending::quit_at_once, Action::sigquit, true, "exit 0"},
+                      EndCase{"CtrlBackslash", Ending::quit_at_once, Action::ctrl_backslash, true,
+                              "exit 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Keyboard, KeysLeftUnreadDoNotReachTheShell) {

@@ -1,0 +1,41 @@
+#include "input/frame_reader.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "input/frame_file.h"
+
+namespace match {
+namespace {
+
+int64_t regular_file_bytes(std::FILE* file) {
+    struct stat st {};
+    if (file == nullptr || ::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+}  // namespace
+
+FrameReader::FrameReader(std::FILE* file, std::string path)
+    : file_(file), path_(std::move(path)), start_bytes_(regular_file_bytes(file)) {}
+
+FrameRead FrameReader::read(std::span<uint8_t> image) {
+    if (!failure_.empty()) return FrameRead::failed;
+    errno = 0;
+    if (read_img(file_, image)) return FrameRead::frame;
+    if (std::ferror(file_) != 0) {
+        failure_ = "cannot read frame file " + path_ + ": " + std::strerror(errno) + "\n";
+        return FrameRead::failed;
+    }
+    const int64_t now = regular_file_bytes(file_);
+    if (start_bytes_ >= 0 && now >= 0 && now < start_bytes_) {
+        failure_ = "frame file " + path_ + " shrank from " + std::to_string(start_bytes_) +
+                   " to " + std::to_string(now) + " bytes while it was read\n";
+        return FrameRead::failed;
+    }
+    return FrameRead::end;
+}
+
+}  // namespace match
