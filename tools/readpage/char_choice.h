@@ -1,0 +1,20 @@
+// A character's reading from its ranked templates and its place on the
+// line: the best-ranked template whose character fits where the character
+// sits (short or tall, on or below the baseline) wins; a character that no
+// template could be fitted to is U+FFFD.
+#pragma once
+
+#include "char_geometry.h"
+#include "page_read.h"
+#include "page_recognition.h"
+#include "template_choice.h"
+
+namespace match {
+
+// Candidates further down than this are not taken for their place alone.
+inline constexpr size_t kPlaceDepth = 6;
+inline constexpr size_t kAlternatives = 4;
+
+ReadChar choose_char(const Recognised& r, const CharPlace& place, const TemplateSet& set);
+
+}  // namespace match

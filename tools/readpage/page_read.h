@@ -1,0 +1,61 @@
+// A page as read: blocks, lines, words and characters with their boxes, each
+// character with its reading, its confidence and its next candidates; and
+// the whole read from a page's ink.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "page_layout.h"
+#include "raster.h"
+#include "state/rank_tables.h"
+#include "template_choice.h"
+
+namespace match {
+
+inline constexpr char32_t kUnknownChar = U'\uFFFD';
+
+struct ReadChar {
+    Box box;
+    char32_t ch = kUnknownChar;
+    float confidence = 0.0f;             // 0 to 1
+    std::vector<char32_t> alternatives;  // the next candidates, best first
+};
+
+struct ReadWord {
+    Box box;
+    std::vector<ReadChar> chars;
+};
+
+struct ReadLine {
+    Box box;
+    LineMetrics metrics;
+    std::vector<ReadWord> words;
+};
+
+struct ReadBlock {
+    Box box;
+    std::vector<ReadLine> lines;
+};
+
+struct ReadPage {
+    int32_t rows = 0, cols = 0;
+    double skew_degrees = 0.0;
+    std::vector<ReadBlock> blocks;
+
+    size_t char_count() const;
+};
+
+struct ReaderSettings {
+    ItemWeights weights{3, 3, 3, 0, 0, 0, 1, 1, 1};
+    int threads = 0;  // 0: one per core
+    bool context = true;
+};
+
+ReadPage read_page(const Bitmap& ink, const TemplateSet& templates, const ReaderSettings& settings);
+
+// Lines in reading order, one space between words, a blank line between blocks.
+std::string page_text(const ReadPage& page);
+
+}  // namespace match

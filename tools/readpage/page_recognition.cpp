@@ -1,0 +1,68 @@
+#include "page_recognition.h"
+
+#include <atomic>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+#include "driver/frame_recognition.h"
+#include "driver/scoring_pool.h"
+#include "input/frame_file_writer.h"
+#include "page_ranking.h"
+#include "state/variant.h"
+
+namespace match {
+namespace {
+
+// The page reader takes the single-scale variant: its fit keeps a
+// character's proportions, which is what tells n from h and o from l.
+using PageVariant = SingleScale;
+
+std::vector<uint8_t> packed(const Bitmap& frame, const FrameGeometry& geo) {
+    std::vector<uint8_t> bytes;
+    append_frame(bytes, geo, frame.ink);
+    return bytes;
+}
+
+Recognised recognise_one(const Bitmap& frame, const FrameContext& ctx, FitWorkspace& ws) {
+    const FrameGeometry geo = frame_geometry(frame.cols, frame.rows);
+    FrameSamples samples;
+    const std::vector<uint8_t> image = packed(frame, geo);
+    Recognised r;
+    const int32_t ink = extract_samples<PageVariant>(ctx.path, geo, image, samples);
+    if (samples.pattern_no == 0 || ink > kMaxInkPixels) return r;
+    Lcg rng;
+    rng.state = kFrameSeed;
+    FrameRecognition fr = recognise_frame<PageVariant>(samples, ctx, rng, ws);
+    if (fr.stop) return r;
+    r.outcome = std::move(fr.outcome);
+    for (const TemplateOutcome& t : r.outcome.templates) r.fitted = r.fitted || t.accepted;
+    if (r.fitted) r.order = rank_candidates(r.outcome, ctx.weights);
+    return r;
+}
+
+}  // namespace
+
+std::vector<Recognised> recognise_frames(std::span<const Bitmap> frames, const TemplateSet& set,
+                                         const ItemWeights& weights, int threads) {
+    std::vector<Recognised> out(frames.size());
+    const FrameContext ctx{set.library.get(), kPageSearchFactor, weights, FitPath::fast};
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        auto ws = std::make_unique<FitWorkspace>();
+        for (size_t i = next++; i < frames.size(); i = next++) out[i] = recognise_one(frames[i], ctx, *ws);
+    };
+    const int n = std::max(1, std::min<int>(scoring_threads(threads), static_cast<int>(frames.size())));
+    std::vector<std::jthread> pool;
+    for (int t = 1; t < n; ++t) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads: the same results, later
+        }
+    }
+    work();
+    return out;
+}
+
+}  // namespace match

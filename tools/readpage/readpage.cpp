@@ -1,0 +1,102 @@
+// readpage: pages of text (scanned or photographed images) to their text on
+// standard output, UTF-8: lines in reading order, one space between words,
+// a blank line between blocks, a form feed between pages.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "page_read.h"
+#include "page_reading.h"
+#include "template_choice.h"
+#include "tool_main.h"
+
+#ifndef MATCH_DATA_DIR
+#define MATCH_DATA_DIR "data"
+#endif
+
+namespace match {
+namespace {
+
+constexpr const char* kVersion = "readpage 0.1";
+
+struct Settings {
+    std::vector<std::string> pages;
+    std::string templates = kDefaultTemplates;
+    int threshold = 0;  // 0: Sauvola's adaptive threshold
+    int threads = 0;
+    bool no_deskew = false, no_context = false;
+};
+
+void add_options(CLI::App& app, Settings& s) {
+    app.add_option("PAGE", s.pages, "page images (PNG, TIFF, PNM, JPEG, ...)")->required();
+    app.add_option("--templates", s.templates,
+                   "support file, or the name of a bundled set (default mixed)");
+    app.add_option("--threshold", s.threshold,
+                   "fixed binarisation level 1..255 of darkness (default: adaptive)")
+        ->check(CLI::Range(1, 255));
+    app.add_option("--threads", s.threads, "threads (default: one per core)")
+        ->check(CLI::Range(0, 1024));
+    app.add_flag("--no-deskew", s.no_deskew, "leave a skewed page as it is");
+    app.add_flag("--no-context", s.no_context, "read every character by its shape alone");
+    app.set_version_flag("--version", kVersion);
+}
+
+// Reads every page of one file; false when a page could not be read.
+bool read_file(const std::string& path, const Settings& s, const TemplateSet& templates,
+               bool& first_page) {
+    BinariseOptions binarise;
+    if (s.threshold > 0) binarise.threshold = s.threshold;
+    binarise.deskew = !s.no_deskew;
+    ReaderSettings reader;
+    reader.threads = s.threads;
+    reader.context = !s.no_context;
+    bool ok = true;
+    const int pages = count_pages(path);
+    for (int i = 0; i < pages; ++i) {
+        if (!first_page) std::fputc('\f', stdout);
+        first_page = false;
+        try {
+            const InkPage ink = read_ink_page(path, i, binarise);
+            const ReadPage page = read_page(ink.ink, templates, reader);
+            if (page.char_count() == 0)
+                throw std::runtime_error("page " + std::to_string(i + 1) + " of " + path +
+                                         ": no text found");
+            const std::string text = page_text(page);
+            std::fwrite(text.data(), 1, text.size(), stdout);
+        } catch (const std::exception& e) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "readpage: %s\n", e.what());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+int run(const Settings& s) {
+    const TemplateSet templates = load_template_set(s.templates, MATCH_DATA_DIR);
+    bool first = true, ok = true;
+    for (const std::string& path : s.pages) {
+        try {
+            ok = read_file(path, s, templates, first) && ok;
+        } catch (const std::exception& e) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "readpage: %s\n", e.what());
+            ok = false;
+        }
+    }
+    std::fflush(stdout);
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace match
+
+int main(int argc, char** argv) {
+    CLI::App app{"readpage: the text of pages of print, from their images"};
+    match::Settings settings;
+    match::add_options(app, settings);
+    CLI11_PARSE(app, argc, argv);
+    return match::run_tool("readpage", [&] { return match::run(settings); });
+}

@@ -1,0 +1,66 @@
+#include "template_choice.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "char_list.h"
+#include "input/support_file.h"
+
+namespace match {
+namespace {
+
+std::string resolve(const std::string& name, const std::string& data_dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_regular_file(name, ec)) return name;
+    const fs::path bundled = fs::path(data_dir) / (name + ".support");
+    if (name.find('/') == std::string::npos && fs::is_regular_file(bundled, ec))
+        return bundled.string();
+    throw std::runtime_error("templates " + name + ": no such support file (nor " +
+                             bundled.string() + ")");
+}
+
+std::vector<char32_t> chars_of(const std::string& support) {
+    std::ifstream in(support + ".chars", std::ios::binary);
+    std::vector<char32_t> chars;
+    if (in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        for (char32_t c : decode_utf8(text.str()))
+            if (!is_blank(c)) chars.push_back(c);
+        if (chars.empty()) throw std::runtime_error(support + ".chars holds no characters");
+        return chars;
+    }
+    return decode_utf8(kDefaultChars);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+TemplateSet load_template_set(const std::string& name, const std::string& data_dir) {
+    TemplateSet set;
+    set.path = resolve(name, data_dir);
+    set.chars = chars_of(set.path);
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(set.path.c_str(), "rb"));
+    if (!f) throw std::runtime_error("cannot open templates " + set.path);
+    std::vector<TemplateRecord> records =
+        read_support_records(f.get(), static_cast<int>(set.chars.size()));
+    for (size_t k = 0; k < records.size(); ++k) {
+        if (records[k].count < 0) {
+            throw std::runtime_error("templates " + set.path + " hold " + std::to_string(k) +
+                                     " records, fewer than its " + std::to_string(set.chars.size()) +
+                                     " characters");
+        }
+    }
+    set.library = std::make_unique<TemplateLibrary>(std::move(records));
+    return set;
+}
+
+}  // namespace match

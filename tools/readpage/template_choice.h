@@ -1,0 +1,28 @@
+// The template set a page is read with: a support file, the characters of
+// its records (from SUPPORT.chars beside it when there is one, else the
+// default 62 characters 0-9A-Za-z in that order) and the library the
+// recognition reads. NAME is a path, or the name of a bundled set ("mixed"
+// for data/mixed.support).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fitting/template_library.h"
+
+namespace match {
+
+struct TemplateSet {
+    std::string path;
+    std::vector<char32_t> chars;  // record k is chars[k]
+    std::unique_ptr<TemplateLibrary> library;
+};
+
+// The bundled set used when none is named.
+inline constexpr const char* kDefaultTemplates = "mixed";
+
+// Throws std::runtime_error naming the file and the reason.
+TemplateSet load_template_set(const std::string& name, const std::string& data_dir);
+
+}  // namespace match
