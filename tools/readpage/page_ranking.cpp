@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "driver/ranking.h"
+#include "recognition/ranking.h"
 
 namespace match {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "driver/run_report.h"
+#include "recognition/frame_outcome.h"
 #include "state/rank_tables.h"
 
 namespace match {

@@ -5,8 +5,7 @@
 #include <system_error>
 #include <thread>
 
-#include "driver/frame_recognition.h"
-#include "driver/scoring_pool.h"
+#include "recognition/frame_recognition.h"
 #include "input/frame_file_writer.h"
 #include "page_ranking.h"
 #include "state/variant.h"
@@ -17,6 +16,12 @@ namespace {
 // The page reader takes the single-scale variant: its fit keeps a
 // character's proportions, which is what tells n from h and o from l.
 using PageVariant = SingleScale;
+
+int thread_count(int requested) {
+    if (requested > 0) return requested;
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return hardware == 0 ? 1 : static_cast<int>(hardware);
+}
 
 std::vector<uint8_t> packed(const Bitmap& frame, const FrameGeometry& geo) {
     std::vector<uint8_t> bytes;
@@ -52,7 +57,7 @@ std::vector<Recognised> recognise_frames(std::span<const Bitmap> frames, const T
         auto ws = std::make_unique<FitWorkspace>();
         for (size_t i = next++; i < frames.size(); i = next++) out[i] = recognise_one(frames[i], ctx, *ws);
     };
-    const int n = std::max(1, std::min<int>(scoring_threads(threads), static_cast<int>(frames.size())));
+    const int n = std::max(1, std::min<int>(thread_count(threads), static_cast<int>(frames.size())));
     std::vector<std::jthread> pool;
     for (int t = 1; t < n; ++t) {
         try {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "driver/run_report.h"
+#include "recognition/frame_outcome.h"
 #include "raster.h"
 #include "state/rank_tables.h"
 #include "template_choice.h"

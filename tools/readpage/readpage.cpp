@@ -9,6 +9,7 @@
 
 #include "page_read.h"
 #include "page_reading.h"
+#include "state/version.h"
 #include "template_choice.h"
 #include "tool_main.h"
 
@@ -18,8 +19,6 @@
 
 namespace match {
 namespace {
-
-constexpr const char* kVersion = "readpage 0.1";
 
 struct Settings {
     std::vector<std::string> pages;
@@ -40,7 +39,7 @@ void add_options(CLI::App& app, Settings& s) {
         ->check(CLI::Range(0, 1024));
     app.add_flag("--no-deskew", s.no_deskew, "leave a skewed page as it is");
     app.add_flag("--no-context", s.no_context, "read every character by its shape alone");
-    app.set_version_flag("--version", kVersion);
+    app.set_version_flag("--version", std::string("readpage ") + kVersion);
 }
 
 // Reads every page of one file; false when a page could not be read.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fitting/template_library.h"
+#include "recognition/template_library.h"
 
 namespace match {
 
