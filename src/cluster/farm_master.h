@@ -27,6 +27,7 @@
 #include "cluster/ordered_output.h"
 #include "cluster/run_setup.h"
 #include "display/results_table.h"
+#include "driver/input_warnings.h"
 #include "driver/options.h"
 #include "driver/run_inputs.h"
 #include "driver/run_outputs.h"
@@ -72,6 +73,7 @@ class FarmMaster {
         }
         screen_.attach(graphics_, keyboard_);
         in_ = open_inputs(args_, options_, Variant::kCandidates);
+        warn_about_frame_file(in_, Variant::kProgram);
         open_outputs(in_, options_, Variant::kProgram, screen_, report_);
         if (Variant::kWaitEveryFrame) show_separator(graphics_);
         share_setup();

@@ -14,6 +14,7 @@
 
 #include "cluster/frame_result.h"
 #include "display/results_table.h"
+#include "driver/input_warnings.h"
 #include "driver/options.h"
 #include "driver/run_inputs.h"
 #include "driver/run_report.h"
@@ -40,6 +41,7 @@ class OrderedOutput {
 
     // The next frame in file order; throws the stop it carries.
     void write(FrameResult& r) {
+        if (options_.screen) warn_when_screen_full<Variant>(ImageNo);
         if (options_.screen) draw(r);
         if (r.stop) throw failure(*r.stop);
         r.outcome.column = ImageNo;

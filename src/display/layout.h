@@ -46,6 +46,8 @@ struct Layout<SingleScale> {
     static constexpr std::array<uint16_t, 3> kOutlinePattern = {0xFFFF, 0x5555, 0x1111};
     // Top of column n's sample plot: three rows of 96-pixel columns, no pages.
     static constexpr int64_t column_top(int64_t n) { return 96 * (n / kCellsPerRow); }
+    // Columns shown whole: the fourth row reaches into the template strip.
+    static constexpr int32_t kColumnsShown = 3 * kCellsPerRow;
 };
 
 template <>
@@ -60,6 +62,7 @@ struct Layout<PerAxis> {
     static constexpr std::array<uint16_t, 2> kOutlinePattern = {0xFFFF, 0xFFFF};
     // One row of columns per page.
     static constexpr int64_t column_top(int64_t) { return 0; }
+    static constexpr int32_t kColumnsShown = 0;  // pages: every column is shown
 };
 
 static_assert(Layout<SingleScale>::kOutlineColour.size() == SingleScale::kCandidates);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "display/results_table.h"
+#include "driver/input_warnings.h"
 #include "driver/key_prompt.h"
 #include "driver/options.h"
 #include "driver/progress_line.h"
@@ -57,6 +58,7 @@ class Run {
         screen_.attach(graphics_, keyboard_);
         prompt_.start(!options_.batch && !graphics_.window);
         in_ = open_inputs(args_, options_, Variant::kCandidates);
+        warn_about_frame_file(in_, Variant::kProgram);
         rng_.state = in_.seed;
         frames_.emplace(in_.img_file.get(), in_.image_path);
         open_outputs(in_, options_, Variant::kProgram, screen_, report_);
@@ -135,6 +137,7 @@ class Run {
         const FrameSamples& frame = job.samples;
         screen_.set_title(std::string(Variant::kProgram) + " - frame " +
                           std::to_string(job.frame_index));
+        warn_when_screen_full<Variant>(ImageNo);
         show_frame_start<Variant>(graphics_, frame, ImageNo);
         FrameOutcome out;
         out.frame = job.frame_index;
