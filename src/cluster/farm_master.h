@@ -73,7 +73,7 @@ class FarmMaster {
         }
         screen_.attach(graphics_, keyboard_);
         in_ = open_inputs(args_, options_, Variant::kCandidates);
-        warn_about_frame_file(in_, Variant::kProgram);
+        warn_about_frame_file(in_);
         open_outputs(in_, options_, Variant::kProgram, screen_, report_);
         if (Variant::kWaitEveryFrame) show_separator(graphics_);
         share_setup();

@@ -14,17 +14,17 @@
 namespace match {
 
 // At start-up, once the frames file is open.
-void warn_about_frame_file(const RunInputs& in, const char* program);
+void warn_about_frame_file(const RunInputs& in);
 
 // The line for a screen with room for `columns` frames.
-void warn_screen_full(const char* program, int32_t columns);
+void warn_screen_full(int32_t columns);
 
 // Before drawing column `column`: said once, at the first column the
 // screen cannot show whole. axmatch's pages show every frame.
 template <class Variant>
 void warn_when_screen_full(int32_t column) {
     constexpr int32_t shown = Layout<Variant>::kColumnsShown;
-    if (shown > 0 && column == shown) warn_screen_full(Variant::kProgram, shown);
+    if (shown > 0 && column == shown) warn_screen_full(shown);
 }
 
 }  // namespace match

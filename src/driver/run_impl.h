@@ -58,7 +58,7 @@ class Run {
         screen_.attach(graphics_, keyboard_);
         prompt_.start(!options_.batch && !graphics_.window);
         in_ = open_inputs(args_, options_, Variant::kCandidates);
-        warn_about_frame_file(in_, Variant::kProgram);
+        warn_about_frame_file(in_);
         rng_.state = in_.seed;
         frames_.emplace(in_.img_file.get(), in_.image_path);
         open_outputs(in_, options_, Variant::kProgram, screen_, report_);

@@ -18,7 +18,8 @@ using namespace match::testing;
 struct WarningRun {
     std::string dir = make_temp_dir();
     WarningRun() {
-        write_file(dir + "/t.sup", support_record({{0, 0}, {0, 10}, {10, 0}, {10, 10}}));
+        const std::string square = support_record({{0, 0}, {0, 10}, {10, 0}, {10, 10}});
+        write_file(dir + "/t.sup", square + square + square);
     }
 
     // Status and standard output, standard error in err.
@@ -45,7 +46,7 @@ TEST(InputWarnings, NameTheFileAndWhatItLooksLike) {
     struct Case {
         const char* file;
         std::string bytes;
-        std::string warning;  // without the program's name
+        std::string warning;  // after "warning: "
     };
     const std::vector<Case> cases = {
         {"good.img", good, ""},
@@ -70,7 +71,7 @@ TEST(InputWarnings, NameTheFileAndWhatItLooksLike) {
         for (const std::string program : {"sqmatch", "axmatch"}) {
             std::string err;
             const ProcessResult r = in.run(program, c.file, "16", err);
-            EXPECT_EQ(err, c.warning.empty() ? "" : program + ": " + c.warning + "\n") << c.file;
+            EXPECT_EQ(err, c.warning.empty() ? "" : "warning: " + c.warning + "\n") << c.file;
             // The run goes on to its normal end, standard output untouched.
             EXPECT_EQ(r.status, 0) << c.file;
             EXPECT_EQ(r.out, "") << c.file;
@@ -85,7 +86,7 @@ TEST(InputWarnings, ARunLongerThanTheScreenSaysSoOnce) {
     write_file(in.dir + "/75.img", frames(75, block(2, 2, 12, 12)));
     write_file(in.dir + "/90.img", frames(2, {}) + frames(88, block(2, 2, 12, 12)));
     const std::string line =
-        "sqmatch: more than 75 frames with ink: the screen shows the first 75 whole, later ones "
+        "warning: more than 75 frames with ink: the screen shows the first 75 whole, later ones "
         "are drawn over the template strip or below the screen (--report keeps them all)\n";
     std::string err;
     EXPECT_EQ(in.run("sqmatch", "75.img", "16", err).status, 0);
@@ -104,7 +105,7 @@ TEST(InputWarnings, ReachATerminalBeforeTheRun) {
                     "16", "16", "out", "4"},
                    in.dir);
     EXPECT_EQ(run.wait(), 0);
-    EXPECT_NE(run.output().find("sqmatch: line.png looks like a PNG image"), std::string::npos)
+    EXPECT_NE(run.output().find("warning: line.png looks like a PNG image"), std::string::npos)
         << run.output();
 }
 
