@@ -34,6 +34,7 @@
 #include "driver/run_report.h"
 #include "driver/run_stop.h"
 #include "driver/screen_output.h"
+#include "driver/stale_report.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 
@@ -74,7 +75,7 @@ class FarmMaster {
         screen_.attach(graphics_, keyboard_);
         in_ = open_inputs(args_, options_, Variant::kCandidates);
         warn_about_frame_file(in_);
-        open_outputs(in_, options_, Variant::kProgram, screen_, report_);
+        open_outputs(in_, options_, Variant::kProgram, Variant::kWaitEveryFrame, screen_, report_);
         if (Variant::kWaitEveryFrame) show_separator(graphics_);
         share_setup();
         greet();
@@ -214,6 +215,7 @@ class FarmMaster {
         std::fputs(stop.message.c_str(), stdout);
         std::fflush(stdout);
         end_report(report_, stop, output_ ? output_->frames_shown() : 0);
+        if (!report_.active()) empty_stale_report(options_, args_, Variant::kWaitEveryFrame);
         keyboard_.restore();
         return stop.status;
     }

@@ -25,6 +25,7 @@
 #include "driver/run_stop.h"
 #include "driver/scoring_pool.h"
 #include "driver/screen_output.h"
+#include "driver/stale_report.h"
 #include "driver/usage_text.h"
 #include "input/frame_file.h"
 #include "input/frame_reader.h"
@@ -61,7 +62,7 @@ class Run {
         warn_about_frame_file(in_);
         rng_.state = in_.seed;
         frames_.emplace(in_.img_file.get(), in_.image_path);
-        open_outputs(in_, options_, Variant::kProgram, screen_, report_);
+        open_outputs(in_, options_, Variant::kProgram, Variant::kWaitEveryFrame, screen_, report_);
         start_scoring();
         ImageNo = 0;
         if (Variant::kWaitEveryFrame) show_separator(graphics_);
@@ -228,6 +229,7 @@ class Run {
         std::fputs(stop.message.c_str(), stdout);
         std::fflush(stdout);
         end_report(report_, stop, frames_shown_);
+        if (!report_.active()) empty_stale_report(options_, args_, Variant::kWaitEveryFrame);
         keyboard_.restore();
         return stop.status;
     }

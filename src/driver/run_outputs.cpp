@@ -1,19 +1,50 @@
 #include "driver/run_outputs.h"
 
+#include <cerrno>
+#include <optional>
 #include <string>
 
+#include "driver/page_paths.h"
 #include "driver/run_stop.h"
+#include "platform/png_snapshot.h"
 
 namespace match {
 
-void open_outputs(const RunInputs& in, const Options& options, const char* program,
+namespace {
+
+// Every page the screen may write, checked before the first frame: none may
+// name an input or the report.
+void refuse_pages_over(const RunInputs& in, const std::string& screen,
+                       const std::optional<std::string>& report) {
+    for (const std::string* input : {&in.support_path, &in.image_path}) {
+        if (const auto page = page_of_screen(*input, screen)) {
+            throw failure("--screen " + screen + " writes page " +
+                          page_png_path(screen, static_cast<int>(*page)) +
+                          ", which names the input file " + *input + "; refusing to overwrite it\n");
+        }
+    }
+    if (!report || *report == "-") return;
+    if (const auto page = page_of_screen(*report, screen)) {
+        throw failure("--screen " + screen + " writes page " +
+                      page_png_path(screen, static_cast<int>(*page)) + ", which is --report " +
+                      *report + "; give each its own\n");
+    }
+}
+
+}  // namespace
+
+void open_outputs(const RunInputs& in, const Options& options, const char* program, bool pages,
                   ScreenOutput& screen, RunReport& report) {
     if (options.screen) refuse_input_as_output(in, "--screen", *options.screen);
     if (options.report) refuse_input_as_output(in, "--report", *options.report);
     if (options.screen && options.report) refuse_same_output(*options.screen, *options.report);
+    if (options.screen && pages) refuse_pages_over(in, *options.screen, options.report);
     if (options.screen) screen.set_snapshot_path(*options.screen, in);
     if (!options.report) return;
     if (!report.open(*options.report)) {
+        if (errno == EWOULDBLOCK) {
+            throw failure("report file " + *options.report + " is in use by another run\n");
+        }
         throw failure("cannot open report file " + *options.report + "\n");
     }
     const RunDescription d{program,         in.seed,        in.support_path, in.image_path,

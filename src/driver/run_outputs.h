@@ -11,10 +11,11 @@
 
 namespace match {
 
-// Throws a RunStop for a refused path, a report that cannot be opened or a
-// run line that cannot be written. Only a path known to name no input (nor
-// the report) is ever written.
-void open_outputs(const RunInputs& in, const Options& options, const char* program,
+// Throws a RunStop for a refused path, a report that cannot be opened or is
+// in use by another run, or a run line that cannot be written. Only a path
+// known to name no input (nor the report) is ever written; with pages, every
+// page the screen may write (PATH-P<n>) is checked too.
+void open_outputs(const RunInputs& in, const Options& options, const char* program, bool pages,
                   ScreenOutput& screen, RunReport& report);
 
 }  // namespace match

@@ -1,5 +1,8 @@
 #include "driver/run_report.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +27,25 @@ void append_key(std::string& out, const char* key) {
     out += '"';
     out += key;
     out += "\":";
+}
+
+// The report file opened for writing and emptied, but only once this run
+// holds its lock: a second run given the same report finds it held and is
+// refused (errno EWOULDBLOCK) instead of interleaving its lines. Files that
+// are not regular (a terminal, /dev/null) are neither locked nor emptied.
+int open_locked(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
+            const int error = errno == EAGAIN ? EWOULDBLOCK : errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+    }
+    return fd;
 }
 
 }  // namespace
@@ -99,7 +121,14 @@ bool RunReport::open(const std::string& path) {
         out_ = stdout;
         return true;
     }
-    file_.reset(std::fopen(path.c_str(), "w"));
+    const int fd = open_locked(path);
+    if (fd < 0) return false;
+    file_.reset(fdopen(fd, "w"));
+    if (!file_) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
     out_ = file_.get();
     return out_ != nullptr;
 }
@@ -114,6 +143,7 @@ void RunReport::write(const std::string& line) {
     text += '\n';
     int failure = std::fflush(out_) == 0 ? 0 : errno;  // whatever the stream holds goes first
     const int fd = fileno(out_);
+    const off_t line_start = ::lseek(fd, 0, SEEK_CUR);  // -1 on a pipe or terminal
     for (size_t done = 0; failure == 0 && done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
@@ -123,6 +153,9 @@ void RunReport::write(const std::string& line) {
             done += static_cast<size_t>(n);
     }
     if (failure != 0) {
+        // A line cut short (a full disk, a size limit) is taken back, so the
+        // report ends with its last whole line.
+        if (line_start >= 0) static_cast<void>(::ftruncate(fd, line_start));
         error_ = "cannot write report file " + path_ + ": " + std::strerror(failure) + "\n";
     }
 }

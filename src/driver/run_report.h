@@ -31,11 +31,12 @@ std::string end_line(RunEnd end, int64_t frames, const std::string& message);
 class RunReport {
   public:
     RunReport() = default;
-    // Opens path ("-" for standard output); false with errno set when it cannot.
+    // Opens path ("-" for standard output), emptied and locked for the run;
+    // false with errno set when it cannot, EWOULDBLOCK when another run holds it.
     bool open(const std::string& path);
     bool active() const { return out_ != nullptr; }
-    // The line and its end, flushed. After a failed write nothing more is
-    // written and error() says why.
+    // The line and its end, flushed. A write that fails is cut back to the
+    // last whole line; nothing more is written and error() says why.
     void write(const std::string& line);
     // Empty while every line got through; else the line to print, line end included.
     const std::string& error() const { return error_; }

@@ -212,6 +212,25 @@ const std::vector<Case>& cases() {
              -1,
              "t.sup",
              "f.img"},
+            {"ReportIsAPageOfTheScreen",
+             "axmatch",
+             {"--report={D}/x-P0.png", "--screen={D}/x.png"},
+             sup,
+             img,
+             ok,
+             "--screen {D}/x.png writes page {D}/x-P0.png, which is --report {D}/x-P0.png; give "
+             "each its own\n",
+             -1},
+            {"APageIsTheSupport",
+             "axmatch",
+             {"--screen={D}/pages.png"},
+             sup,
+             img,
+             ok,
+             "--screen {D}/pages.png writes page {D}/pages-P12.png, which names the input file "
+             "{D}/pages-P12.png; refusing to overwrite it\n",
+             -1,
+             "{D}/pages-P12.png"},
             {"ScreenIsTheSupport",
              "sqmatch",
              {"--screen={D}/./t.sup"},
@@ -317,6 +336,7 @@ TEST_P(Refusal, OneMessageStatus255NothingHalfWrittenTerminalRestored) {
     ASSERT_EQ(mkdir((dir + "/sub").c_str(), 0755), 0);
     ASSERT_EQ(symlink((dir + "/t.sup").c_str(), (dir + "/link").c_str()), 0);
     ASSERT_EQ(symlink((dir + "/f.img").c_str(), (dir + "/link-img").c_str()), 0);
+    ASSERT_EQ(symlink((dir + "/t.sup").c_str(), (dir + "/pages-P12.png").c_str()), 0);
 
     std::vector<std::string> argv = {program, "--batch", "--display=none"};
     if (c.without_display) {
