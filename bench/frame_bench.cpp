@@ -1,8 +1,8 @@
-// One whole frame against the 62 templates in one thread: every template
-// loaded, density-tested, fitted and scored, then ranked; reference and fast
-// path. The fast path's template indexes are built in the first iteration
-// and kept, as in a run. The "spread" runs take the templates with every
-// point on a position of its own.
+// One whole frame against the 62 templates in one thread: planned (every
+// template density-tested), every fitted one loaded, fitted and scored, then
+// ranked; reference and fast path. The fast path's template indexes are built in the first
+// iteration and kept, as in a run. The "spread" runs take the templates with every point on a
+// position of its own.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -22,8 +22,8 @@ void BM_Frame62(benchmark::State& state) {
                            kItemWeight, Path};
     auto ws = std::make_unique<FitWorkspace>();
     for (auto _ : state) {
-        Lcg rng{5};
-        FrameRecognition r = recognise_frame<Variant>(frame, ctx, rng, *ws);
+        const FramePlan plan = plan_frame<Variant>(0, frame, library.records(), Lcg{5});
+        FrameRecognition r = recognise_frame<Variant>(plan, ctx, *ws);
         benchmark::DoNotOptimize(r.outcome.candidates.data());
     }
     state.counters["fitted"] =

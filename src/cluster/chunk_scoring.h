@@ -1,15 +1,17 @@
-// A process's recognition of one chunk: every frame read from the shared
-// file by its offset and its samples extracted (and checked against what the
-// dealer found), then every fitted template of every frame of the chunk
-// scored on the process's threads, each from the generator state its place
-// gives it, and finally each frame put together in template order, up to its
-// first stop, and ranked, as the serial run does it.
+// A process's recognition of one chunk: the frames' plans (taken from the
+// dealer when this is the dealing process; otherwise each frame read from
+// the shared file by its offset, its samples extracted once and checked
+// against what the dealer found), then every fitted template of every frame
+// of the chunk scored on the process's threads, each from the start state
+// its plan gives it, and finally each frame assembled as every run does.
 #pragma once
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,10 +19,24 @@
 #include "cluster/frame_result.h"
 #include "cluster/parallel_items.h"
 #include "cluster/run_setup.h"
-#include "recognition/frame_recognition.h"
+#include "recognition/frame_assembly.h"
+#include "recognition/frame_plan.h"
 #include "recognition/template_library.h"
+#include "recognition/template_scoring.h"
 
 namespace match {
+
+// Reads bytes.size() bytes at offset; false when the file has fewer.
+inline bool pread_all(int fd, std::span<uint8_t> bytes, off_t offset) {
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n =
+            ::pread(fd, bytes.data() + got, bytes.size() - got, offset + static_cast<off_t>(got));
+        if (n <= 0) return false;
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
 
 template <class Variant>
 class ChunkScorer {
@@ -39,93 +55,74 @@ class ChunkScorer {
 
     int threads() const { return threads_; }
 
+    // A chunk dealt by another process: its frames read here first.
     ChunkResults score(const Chunk& chunk) {
-        std::vector<Frame> frames(chunk.frames.size());
-        run_parallel(frames.size(), threads_,
-                     [&](size_t e, int) { read_frame(chunk.frames[e], frames[e]); });
+        std::vector<FramePlan> plans(chunk.frames.size());
+        std::vector<std::optional<std::string>> errors(chunk.frames.size());
+        run_parallel(plans.size(), threads_,
+                     [&](size_t e, int) { errors[e] = read_frame(chunk.frames[e], plans[e]); });
+        return score(chunk.seq, plans, errors);
+    }
+
+    // A chunk whose plans the dealer made in this process.
+    ChunkResults score(const Chunk& chunk, std::span<const FramePlan> plans) {
+        return score(chunk.seq, plans, std::vector<std::optional<std::string>>(plans.size()));
+    }
+
+  private:
+    ChunkResults score(uint64_t seq, std::span<const FramePlan> plans,
+                       std::span<const std::optional<std::string>> errors) {
         struct Item {
             size_t frame, place;
         };
         std::vector<Item> items;
-        for (size_t e = 0; e < frames.size(); ++e) {
-            frames[e].scores.resize(frames[e].fitted.size());
-            for (size_t k = 0; k < frames[e].fitted.size(); ++k) items.push_back({e, k});
+        std::vector<std::vector<TemplateScore>> scores(plans.size());
+        for (size_t e = 0; e < plans.size(); ++e) {
+            scores[e].resize(plans[e].fitted.size());
+            for (size_t k = 0; k < plans[e].fitted.size(); ++k) items.push_back({e, k});
         }
         run_parallel(items.size(), threads_, [&](size_t i, int t) {
-            Frame& f = frames[items[i].frame];
+            const FramePlan& plan = plans[items[i].frame];
             const size_t k = items[i].place;
-            Lcg rng{chunk.frames[items[i].frame].start};
-            rng.jump(draws_per_fit(f.samples.pattern_no) * k);
-            f.scores[k] = score_template<Variant>(f.samples, ctx_, f.fitted[k], rng, *spaces_[t]);
+            scores[items[i].frame][k] =
+                score_template<Variant>(plan.samples, ctx_, plan.fitted[k], plan.start_of(k),
+                                        *spaces_[static_cast<size_t>(t)]);
         });
         ChunkResults out;
-        out.seq = chunk.seq;
-        for (size_t e = 0; e < frames.size(); ++e)
-            out.frames.push_back(assemble(chunk.frames[e].frame, frames[e]));
+        out.seq = seq;
+        for (size_t e = 0; e < plans.size(); ++e) {
+            FrameResult r;
+            if (errors[e]) {
+                r.outcome.frame = plans[e].frame;
+                r.stop = errors[e];
+            } else {
+                FrameRecognition f = assemble_frame<Variant>(
+                    plans[e], library_, ctx_.weights, tables_,
+                    [&](size_t k) -> const TemplateScore& { return scores[e][k]; });
+                r.outcome = std::move(f.outcome);
+                r.stop = std::move(f.stop);
+            }
+            out.frames.push_back(std::move(r));
+        }
         return out;
     }
 
-  private:
-    struct Frame {
-        FrameSamples samples;
-        std::vector<int16_t> fitted;
-        std::vector<TemplateScore> scores;  // one per fitted template
-        std::optional<std::string> error;   // the file read differently here
-    };
-
-    void read_frame(const ChunkFrame& cf, Frame& f) const {
+    // The frame's plan from this process's reading of the file; the stop
+    // when it reads differently from the dealer's.
+    std::optional<std::string> read_frame(const ChunkFrame& cf, FramePlan& plan) const {
         std::vector<uint8_t> image(static_cast<size_t>(geo_.frame_bytes()));
         const auto offset = static_cast<off_t>(cf.frame) * geo_.frame_bytes();
-        const bool whole = pread_all(image, offset);
-        const int32_t ink = whole ? extract_samples<Variant>(ctx_.path, geo_, image, f.samples) : 0;
-        if (!whole || ink > kMaxInkPixels || f.samples.pattern_no != cf.samples) {
-            f.error = "frame " + std::to_string(cf.frame) + " of " + image_path_ +
-                      " reads differently on " + where_ +
-                      "; every host must see the same frames file\n";
-            return;
+        FrameSamples samples;
+        const bool whole = pread_all(fd_, image, offset);
+        if (!whole || take_samples<Variant>(ctx_.path, geo_, image, cf.frame, samples) ||
+            samples.pattern_no != cf.samples) {
+            plan.frame = cf.frame;
+            return "frame " + std::to_string(cf.frame) + " of " + image_path_ +
+                   " reads differently on " + where_ +
+                   "; every host must see the same frames file\n";
         }
-        f.fitted = fitted_templates<Variant>(f.samples, library_.records());
-    }
-
-    bool pread_all(std::vector<uint8_t>& image, off_t offset) const {
-        size_t got = 0;
-        while (got < image.size()) {
-            const ssize_t n = ::pread(fd_, image.data() + got, image.size() - got,
-                                      offset + static_cast<off_t>(got));
-            if (n <= 0) return false;
-            got += static_cast<size_t>(n);
-        }
-        return true;
-    }
-
-    // The frame in template order up to its first stop, then ranked. The
-    // templates that are not fitted are loaded here: rejected by density,
-    // or the record that cannot be loaded and stops the run.
-    FrameResult assemble(int64_t frame, Frame& f) {
-        FrameResult r;
-        r.outcome.frame = frame;
-        r.outcome.samples = f.samples.pattern_no;
-        r.outcome.center[0] = f.samples.image_center_x;
-        r.outcome.center[1] = f.samples.image_center_y;
-        if (f.error) {
-            r.stop = f.error;
-            return r;
-        }
-        size_t k = 0;
-        for (int c = 0; c < library_.size(); ++c) {
-            Lcg unused;
-            TemplateScore s =
-                k < f.fitted.size() && f.fitted[k] == c
-                    ? std::move(f.scores[k++])
-                    : score_template<Variant>(f.samples, ctx_, c, unused, *spaces_[0]);
-            if (s.stop) {
-                r.stop = std::move(s.stop);
-                return r;
-            }
-            r.outcome.templates.push_back(s.outcome);
-        }
-        rank_frame<Variant>(r.outcome, tables_, ctx_.weights);
-        return r;
+        plan = plan_frame<Variant>(cf.frame, std::move(samples), library_.records(), Lcg{cf.start});
+        return std::nullopt;
     }
 
     TemplateLibrary library_;

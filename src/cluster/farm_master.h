@@ -80,8 +80,8 @@ class FarmMaster {
         share_setup();
         greet();
         library_ = std::make_unique<TemplateLibrary>(in_.records);
-        output_ = std::make_unique<OrderedOutput<Variant>>(options_, in_, *library_, report_,
-                                                           graphics_, screen_);
+        output_ = std::make_unique<OrderedOutput<Variant>>(options_, *library_, report_, graphics_,
+                                                           screen_);
         scorer_ = std::make_unique<ChunkScorer<Variant>>(setup_, ::fileno(in_.img_file.get()),
                                                          slots_[0].threads, process_name(0));
         local_ = std::make_unique<LocalWorker<Variant>>(*scorer_);
@@ -144,9 +144,9 @@ class FarmMaster {
                 if (slots_[slot].out >= kChunksAhead) break;
                 const ChunkLimits limits =
                     chunk_limits(total - pass.frames_read(), slots_[slot].threads, all_threads);
-                Chunk chunk = pass.next(dealt_, limits);
-                if (chunk.frames.empty()) break;
-                deal(slot, std::move(chunk));
+                DealtChunk dealt = pass.next(dealt_, limits, slot == 0 || output_->draws());
+                if (dealt.chunk.frames.empty()) break;
+                deal(slot, std::move(dealt));
             }
             gather(kIdleWait);
             write_ready();
@@ -165,13 +165,17 @@ class FarmMaster {
         return best;
     }
 
-    void deal(size_t slot, Chunk chunk) {
+    // The plans go with a chunk of this process's own, and wait for the
+    // results when the screen draws them.
+    void deal(size_t slot, DealtChunk dealt) {
         ++dealt_;
         ++slots_[slot].out;
+        auto plans = std::make_shared<const std::vector<FramePlan>>(std::move(dealt.plans));
+        if (output_->draws()) plans_.emplace(dealt.chunk.seq, plans);
         if (slot == 0) {
-            local_->give(std::move(chunk));
+            local_->give(std::move(dealt.chunk), std::move(plans));
         } else {
-            outbox_.send(static_cast<int>(slot), Tag::chunk, encode_chunk(chunk));
+            outbox_.send(static_cast<int>(slot), Tag::chunk, encode_chunk(dealt.chunk));
         }
     }
 
@@ -201,8 +205,18 @@ class FarmMaster {
              it = arrived_.find(written_)) {
             ChunkResults r = std::move(it->second);
             arrived_.erase(it);
+            std::shared_ptr<const std::vector<FramePlan>> plans;
+            if (const auto p = plans_.find(written_); p != plans_.end()) {
+                plans = std::move(p->second);
+                plans_.erase(p);
+            }
             ++written_;
-            for (FrameResult& f : r.frames) output_->write(f);
+            if (plans && plans->size() != r.frames.size()) {
+                throw failure("results of chunk " + std::to_string(r.seq) +
+                              " do not match the frames dealt\n");
+            }
+            for (size_t e = 0; e < r.frames.size(); ++e)
+                output_->write(r.frames[e], plans ? &(*plans)[e] : nullptr);
         }
     }
 
@@ -259,6 +273,7 @@ class FarmMaster {
     Outbox outbox_;
     uint64_t dealt_ = 0, written_ = 0;
     std::map<uint64_t, ChunkResults> arrived_;
+    std::map<uint64_t, std::shared_ptr<const std::vector<FramePlan>>> plans_;  // by chunk, to draw
 };
 
 }  // namespace match

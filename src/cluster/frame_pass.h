@@ -1,9 +1,11 @@
 // The dealing process's pass over the frames file: the frames read in file
-// order as the serial run reads them, each one's samples extracted only to
-// learn how many draws it takes, so that the generator state of every frame
-// is known before any of them is fitted. Frames without samples take no
-// column and no draws and are never dealt; a frame beyond the ink limit, a
-// read that fails and a stop signal end the pass with the serial run's stop.
+// order as the serial run reads them and planned, which tells how many draws
+// each takes, so that the generator state of every frame is known before
+// any of them is fitted. The plans are kept when the dealing process needs
+// them again (its own chunks, or the screen), so it extracts a frame once.
+// Frames without samples take no column and no draws and are never dealt; a
+// frame beyond the ink limit, a read that fails and a stop signal end the
+// pass with the serial run's stop.
 #pragma once
 
 #include <cstdint>
@@ -15,20 +17,20 @@
 
 #include "cluster/chunk.h"
 #include "cluster/chunk_sizing.h"
-#include "driver/run_stop.h"
 #include "input/frame_reader.h"
 #include "platform/interruption.h"
-#include "recognition/frame_recognition.h"
-#include "state/capacities.h"
+#include "recognition/fit_path.h"
+#include "recognition/frame_plan.h"
 #include "state/lcg.h"
+#include "state/stop.h"
 
 namespace match {
 
-// The serial run's message for a frame beyond the ink limit.
-inline std::string ink_limit_message(int64_t frame, int32_t ink) {
-    return "frame " + std::to_string(frame) + " has " + std::to_string(ink) +
-           " ink pixels; the limit is " + std::to_string(kMaxInkPixels) + "\n";
-}
+// A chunk as dealt, with the plans of its frames when the dealer keeps them.
+struct DealtChunk {
+    Chunk chunk;
+    std::vector<FramePlan> plans;
+};
 
 template <class Variant>
 class FramePass {
@@ -41,9 +43,11 @@ class FramePass {
         rng_.state = seed;
     }
 
-    // The next frames with samples, up to the limits; empty once the pass is over.
-    Chunk next(uint64_t seq, const ChunkLimits& limits) {
-        Chunk chunk;
+    // The next frames with samples, up to the limits, and their plans when
+    // keep_plans; empty once the pass is over.
+    DealtChunk next(uint64_t seq, const ChunkLimits& limits, bool keep_plans) {
+        DealtChunk dealt;
+        Chunk& chunk = dealt.chunk;
         chunk.seq = seq;
         uint64_t draws = 0;
         while (!over() && chunk.frames.size() < limits.max_frames && draws < limits.target_draws) {
@@ -61,18 +65,19 @@ class FramePass {
                 break;
             }
             const int64_t frame = frames_read_++;
-            const int32_t ink = extract_samples<Variant>(path_, geo_, image_, samples_);
-            if (ink > kMaxInkPixels) {
-                stop_ = failure(ink_limit_message(frame, ink));
+            FrameSamples samples;
+            if (auto stop = take_samples<Variant>(path_, geo_, image_, frame, samples)) {
+                stop_ = std::move(stop);
                 break;
             }
-            if (samples_.pattern_no == 0) continue;
-            const uint64_t cost = frame_draws<Variant>(samples_, records_);
-            chunk.frames.push_back({frame, rng_.state, samples_.pattern_no});
-            rng_.jump(cost);
-            draws += cost;
+            if (samples.pattern_no == 0) continue;
+            FramePlan plan = plan_frame<Variant>(frame, std::move(samples), records_, rng_);
+            chunk.frames.push_back({frame, rng_.state, plan.samples.pattern_no});
+            rng_.jump(plan.draws());
+            draws += plan.draws();
+            if (keep_plans) dealt.plans.push_back(std::move(plan));
         }
-        return chunk;
+        return dealt;
     }
 
     bool over() const { return ended_ || stop_.has_value(); }
@@ -86,7 +91,6 @@ class FramePass {
     std::span<const TemplateRecord> records_;
     FitPath path_;
     std::vector<uint8_t> image_;
-    FrameSamples samples_;
     Lcg rng_;
     int64_t frames_read_ = 0;
     bool ended_ = false;

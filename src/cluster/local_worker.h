@@ -1,19 +1,23 @@
 // The first process's own share of the work: a thread that scores the
-// chunks dealt to it while the process's main thread deals, gathers and
-// writes. It never calls MPI; the main thread takes its results from here.
+// chunks dealt to it, from the plans the dealer made, while the process's
+// main thread deals, gathers and writes. It never calls MPI; the main thread takes its results from
+// here.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "cluster/chunk.h"
 #include "cluster/chunk_scoring.h"
 #include "cluster/frame_result.h"
+#include "recognition/frame_plan.h"
 
 namespace match {
 
@@ -34,10 +38,10 @@ class LocalWorker {
     LocalWorker(const LocalWorker&) = delete;
     LocalWorker& operator=(const LocalWorker&) = delete;
 
-    void give(Chunk chunk) {
+    void give(Chunk chunk, std::shared_ptr<const std::vector<FramePlan>> plans) {
         {
             std::lock_guard lock(m_);
-            todo_.push_back(std::move(chunk));
+            todo_.push_back({std::move(chunk), std::move(plans)});
         }
         cv_.notify_all();
     }
@@ -60,13 +64,13 @@ class LocalWorker {
         for (;;) {
             cv_.wait(lock, [&] { return stopping_ || !todo_.empty(); });
             if (stopping_) return;
-            Chunk chunk = std::move(todo_.front());
+            Todo todo = std::move(todo_.front());
             todo_.pop_front();
             lock.unlock();
             std::optional<ChunkResults> r;
             std::exception_ptr error;
             try {
-                r = scorer_.score(chunk);
+                r = scorer_.score(todo.chunk, *todo.plans);
             } catch (...) {
                 error = std::current_exception();
             }
@@ -80,7 +84,11 @@ class LocalWorker {
     ChunkScorer<Variant>& scorer_;
     std::mutex m_;
     std::condition_variable cv_;
-    std::deque<Chunk> todo_;
+    struct Todo {
+        Chunk chunk;
+        std::shared_ptr<const std::vector<FramePlan>> plans;
+    };
+    std::deque<Todo> todo_;
     std::deque<ChunkResults> done_;
     std::exception_ptr error_;
     bool stopping_ = false;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "platform/graphics.h"
 #include "state/frame_record.h"
@@ -25,6 +26,11 @@ void show_template_segment(Graphics& g, int c, int char_num);
 // Template c's support points in its cell, grey when rejected, yellow when accepted.
 template <class Variant>
 void show_template(Graphics& g, const TemplateFit& tmpl, int c, bool accepted);
+// The same from the template's points as read, (pos_x, pos_y) each: what a
+// loaded template holds, without loading it.
+template <class Variant>
+void show_template(Graphics& g, std::span<const std::pair<int16_t, int16_t>> points, int c,
+                   bool accepted);
 
 // The candidates, best first: outline each one's cell and copy it into column ImageNo.
 template <class Variant>

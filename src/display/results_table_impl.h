@@ -61,19 +61,42 @@ void show_frame_start(Graphics& g, const FrameSamples& frame, int32_t ImageNo) {
     setfillstyle(g, kProgressFillPattern, kProgressFillColour);
 }
 
-template <class Variant>
-void show_template(Graphics& g, const TemplateFit& tmpl, int c, bool accepted) {
+namespace display_detail {
+
+// Plots points 0 .. count - 1, point(i) giving (pos_x, pos_y), in template c's cell.
+template <class Variant, class Point>
+void plot_template(Graphics& g, int count, Point&& point, int c, bool accepted) {
     using L = Layout<Variant>;
     int left = 0, top = 0;
-    display_detail::cell_corner(c, accepted ? L::kPassedCellTop : L::kFailedCellTop, left, top);
+    cell_corner(c, accepted ? L::kPassedCellTop : L::kFailedCellTop, left, top);
     const int colour = accepted ? kPassedColour : kFailedColour;
-    const int count = std::min<int>(tmpl.char_pixel_no, static_cast<int>(tmpl.char_support.size()));
     for (int i = 0; i < count; ++i) {
-        const support_type& p = tmpl.char_support[static_cast<size_t>(i)];
-        const double dx = std::trunc(p.pos_y / kGlyphGrid * kCellPitch);
-        const double dy = std::trunc(p.pos_x / kGlyphGrid * kCellPitch);
-        display_detail::plot(g, left + dx, top + dy, colour);
+        const auto [pos_x, pos_y] = point(static_cast<size_t>(i));
+        const double dx = std::trunc(pos_y / kGlyphGrid * kCellPitch);
+        const double dy = std::trunc(pos_x / kGlyphGrid * kCellPitch);
+        plot(g, left + dx, top + dy, colour);
     }
+}
+
+}  // namespace display_detail
+
+template <class Variant>
+void show_template(Graphics& g, const TemplateFit& tmpl, int c, bool accepted) {
+    const int count = std::min<int>(tmpl.char_pixel_no, static_cast<int>(tmpl.char_support.size()));
+    display_detail::plot_template<Variant>(
+        g, count,
+        [&](size_t i) {
+            return std::pair{tmpl.char_support[i].pos_x, tmpl.char_support[i].pos_y};
+        },
+        c, accepted);
+}
+
+template <class Variant>
+void show_template(Graphics& g, std::span<const std::pair<int16_t, int16_t>> points, int c,
+                   bool accepted) {
+    const int count = static_cast<int>(std::min<size_t>(points.size(), kMaxSupport));
+    display_detail::plot_template<Variant>(
+        g, count, [&](size_t i) { return points[i]; }, c, accepted);
 }
 
 template <class Variant>

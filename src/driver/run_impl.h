@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "display/results_table.h"
+#include "driver/frame_drawing.h"
 #include "driver/input_warnings.h"
 #include "driver/key_prompt.h"
 #include "driver/options.h"
@@ -31,8 +32,8 @@
 #include "input/frame_reader.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "recognition/frame_recognition.h"
-#include "recognition/ranking.h"
+#include "recognition/frame_assembly.h"
+#include "recognition/frame_plan.h"
 #include "recognition/template_scoring.h"
 
 namespace match {
@@ -92,8 +93,8 @@ class Run {
             if (next.stop) throw *next.stop;
             recognise(*next.job);
             pool_->retire();
-            progress_.update(next.job->frame_index + 1);
-            if (Variant::kWaitEveryFrame) wait_after_frame(next.job->frame_index);
+            progress_.update(next.job->plan.frame + 1);
+            if (Variant::kWaitEveryFrame) wait_after_frame(next.job->plan.frame);
         }
         progress_.clear();
         if (!Variant::kWaitEveryFrame) wait_for_key();
@@ -116,75 +117,61 @@ class Run {
                 break;
             }
             const int64_t frame_index = frames_read_++;
-            auto job = std::make_shared<FrameJob>();
-            const int32_t ink =
-                extract_samples<Variant>(options_.path, in_.geo, in_.source_image, job->samples);
-            if (auto stop = ink_limit_stop(frame_index, ink)) {
-                ahead_.push_back({nullptr, failure(std::move(*stop))});
+            FrameSamples samples;
+            if (auto stop = take_samples<Variant>(options_.path, in_.geo, in_.source_image,
+                                                  frame_index, samples)) {
+                ahead_.push_back({nullptr, std::move(stop)});
                 input_ended_ = true;
                 break;
             }
-            if (job->samples.pattern_no == 0) continue;
-            job->frame_index = frame_index;
-            job->start = rng_;
-            job->fitted = fitted_templates<Variant>(job->samples, library_->records());
-            rng_.jump(draws_per_fit(job->samples.pattern_no) * job->fitted.size());
+            if (samples.pattern_no == 0) continue;
+            auto job = std::make_shared<FrameJob>();
+            job->plan =
+                plan_frame<Variant>(frame_index, std::move(samples), library_->records(), rng_);
+            rng_.jump(job->plan.draws());
             pool_->submit(job);
             ahead_.push_back({std::move(job), std::nullopt});
         }
     }
 
     void recognise(FrameJob& job) {
-        const FrameSamples& frame = job.samples;
+        const FramePlan& plan = job.plan;
         screen_.set_title(std::string(Variant::kProgram) + " - frame " +
-                          std::to_string(job.frame_index));
+                          std::to_string(plan.frame));
         warn_when_screen_full<Variant>(ImageNo);
-        show_frame_start<Variant>(graphics_, frame, ImageNo);
-        FrameOutcome out;
-        out.frame = job.frame_index;
-        out.column = ImageNo;
-        out.samples = frame.pattern_no;
-        out.center[0] = frame.image_center_x;
-        out.center[1] = frame.image_center_y;
-        size_t fitted = 0;  // place of the next fitted template in job.fitted
-        for (int c = 0; c < in_.AllCharNo; ++c) {
-            out.templates.push_back(show_template_score(job, c, fitted));
-        }
-        const auto chosen = rank_frame<Variant>(out, tables_, options_.weights);
-        show_candidates<Variant>(graphics_, chosen, ImageNo);
+        FrameDrawing<Variant> drawing(graphics_, plan.samples, in_.AllCharNo, ImageNo);
+        ShownSteps steps{drawing, *this};
+        FrameRecognition r = assemble_frame<Variant>(
+            plan, *library_, options_.weights, tables_,
+            [&](size_t k) -> const TemplateScore& { return pool_->wait(job, k, work_); }, steps);
+        if (r.stop) throw failure(std::move(*r.stop));
+        r.outcome.column = ImageNo;
+        drawing.candidates(r.outcome.candidates);
         screen_.refresh(true);
-        report_.write(frame_line(out));
+        report_.write(frame_line(r.outcome));
         check_report(report_);
         ++frames_shown_;
         ++ImageNo;
     }
 
-    // Template c as the serial run meets it: its segment, its loading (a
-    // refusal stops here), its cell, then its score, the stop a score may
-    // bring, and the key test.
-    TemplateOutcome show_template_score(FrameJob& job, int c, size_t& fitted) {
-        show_template_segment(graphics_, c, in_.AllCharNo);
-        const TemplateRecord& rec = library_->record(c);
-        const bool accepted =
-            load_for_frame<Variant>(job.samples, rec, c, in_.SearchFactor, shown_);
-        show_template<Variant>(graphics_, shown_, c, accepted);
-        if (!accepted) {
-            TemplateOutcome t;
-            t.index = static_cast<int16_t>(c);
-            t.points = rec.count;
-            t.energy = rejected_row();
-            return t;
+    // The frame's drawing as the assembly meets its templates, and after
+    // every fitted one the screen brought up to date and the key test.
+    struct ShownSteps {
+        FrameDrawing<Variant>& drawing;
+        Run& run;
+        void template_start(int c) { drawing.template_start(c); }
+        void template_loaded(int c, const TemplateRecord& rec, bool accepted) {
+            drawing.template_loaded(c, rec, accepted);
         }
-        const TemplateScore& s = pool_->wait(job, fitted++, work_);
-        if (s.stop) throw failure(*s.stop);
-        screen_.refresh(false);
-        if (Keyboard::interrupted()) throw RunStop{255, RunEnd::abort, {}};
-        if (!options_.batch && keyboard_.kbhit()) {
-            if (!Keyboard::interrupted()) prompt_.stopped_by_key(Variant::kProgram);
-            throw RunStop{255, RunEnd::abort, {}};
+        void template_scored(int) {
+            run.screen_.refresh(false);
+            if (Keyboard::interrupted()) throw RunStop{255, RunEnd::abort, {}};
+            if (!run.options_.batch && run.keyboard_.kbhit()) {
+                if (!Keyboard::interrupted()) run.prompt_.stopped_by_key(Variant::kProgram);
+                throw RunStop{255, RunEnd::abort, {}};
+            }
         }
-        return s.outcome;
-    }
+    };
 
     void check_interrupt() const {
         if (Keyboard::interrupted()) throw RunStop{255, RunEnd::abort, {}};
@@ -255,7 +242,6 @@ class Run {
     ProgressLine progress_;
     KeyPrompt prompt_;
     FitWorkspace work_;  // the driver's own, for the scores it computes itself
-    TemplateFit shown_;  // the template as loaded, for the screen
     RankTables tables_;
     int32_t ImageNo = 0;  // 32 bits: a 16-bit count wraps negative after 32767 frames
     int64_t frames_shown_ = 0;

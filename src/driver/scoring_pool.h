@@ -1,7 +1,6 @@
 // Threads that score the templates of the frames in flight. The driver
-// submits each frame with the generator state of its first template; any
-// thread may score any fitted template, since its start state follows from
-// its place among the fitted ones. The driver takes the scores in template
+// submits each frame's plan; any thread may score any fitted template, since
+// the plan gives its start state. The driver takes the scores in template
 // order and, while the one it needs is not done, scores unclaimed ones
 // itself, oldest first; with no worker threads that is plain serial order.
 #pragma once
@@ -15,7 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "recognition/frame_recognition.h"
+#include "recognition/frame_plan.h"
+#include "recognition/template_scoring.h"
 #include "state/frame_record.h"
 #include "state/lcg.h"
 
@@ -30,10 +30,7 @@ inline int scoring_threads(int requested) {
 
 // A frame whose templates are being scored.
 struct FrameJob {
-    int64_t frame_index = 0;
-    FrameSamples samples;
-    Lcg start;                          // at the first fitted template
-    std::vector<int16_t> fitted;        // templates that pass the density test
+    FramePlan plan;
     std::vector<TemplateScore> scores;  // one per fitted template, valid once done
     std::vector<uint8_t> done;          // under the pool's lock
     size_t next = 0;                    // first unclaimed, under the pool's lock
@@ -62,8 +59,8 @@ class ScoringPool {
     ScoringPool& operator=(const ScoringPool&) = delete;
 
     void submit(std::shared_ptr<FrameJob> job) {
-        job->scores.resize(job->fitted.size());
-        job->done.assign(job->fitted.size(), 0);
+        job->scores.resize(job->plan.fitted.size());
+        job->done.assign(job->plan.fitted.size(), 0);
         {
             std::lock_guard lock(m_);
             jobs_.push_back(std::move(job));
@@ -108,15 +105,15 @@ class ScoringPool {
 
   private:
     void compute(FrameJob& job, size_t k, FitWorkspace& ws) {
-        Lcg rng = job.start;
-        rng.jump(draws_per_fit(job.samples.pattern_no) * k);
-        job.scores[k] = score_template<Variant>(job.samples, ctx_, job.fitted[k], rng, ws);
+        const FramePlan& plan = job.plan;
+        job.scores[k] =
+            score_template<Variant>(plan.samples, ctx_, plan.fitted[k], plan.start_of(k), ws);
     }
 
     // The oldest job with an unclaimed template; null when there is none.
     std::shared_ptr<FrameJob> open_job() const {
         for (const auto& job : jobs_)
-            if (job->next < job->fitted.size()) return job;
+            if (job->next < job->plan.fitted.size()) return job;
         return nullptr;
     }
 

@@ -22,6 +22,13 @@ inline uint64_t draws_per_fit(int16_t pattern_no) {
     return uint64_t{kEpochs} * pattern_no;
 }
 
+// Where fit k of a frame starts: every fit before it took draws_per_fit
+// draws, so the fitted templates of a frame can be scored in any order.
+inline Lcg fit_start(Lcg frame_start, int16_t pattern_no, size_t k) {
+    frame_start.jump(draws_per_fit(pattern_no) * k);
+    return frame_start;
+}
+
 // effect_range and current_alpha of epoch `counter`.
 inline void set_epoch(TemplateFit& t, int16_t counter) {
     t.counter = counter;

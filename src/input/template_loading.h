@@ -20,6 +20,15 @@ struct LoadRefusal {
     explicit operator bool() const { return !message.empty(); }
 };
 
+// Why the record cannot be loaded at all (more points than a template
+// holds); empty when it can.
+LoadRefusal point_count_refusal(const TemplateRecord& rec, int char_no);
+
+// Why the record, once it passes the density test, cannot be prepared (an
+// extent beyond 16 bits); empty when it can.
+LoadRefusal extent_refusal(int32_t width, int32_t height, int char_no);
+LoadRefusal extent_refusal(const TemplateRecord& rec, int char_no);
+
 // Copies the record's points into the template and computes the box from
 // the points themselves (an empty template keeps a box of 0..0).
 LoadRefusal read_template_points(const TemplateRecord& rec, int char_no, TemplateFit& t);
@@ -51,10 +60,7 @@ template <class Variant>
 LoadRefusal prepare_template(TemplateFit& t, int char_no, int16_t SearchFactor) {
     const int32_t width = int32_t{t.char_max_x} - t.char_min_x + 1;
     const int32_t height = int32_t{t.char_max_y} - t.char_min_y + 1;
-    if (width > kMaxDimension || height > kMaxDimension) {
-        return {"template " + std::to_string(char_no) + " spans " +
-                std::to_string(std::max(width, height)) + " grid units; the limit is 32767\n"};
-    }
+    if (LoadRefusal r = extent_refusal(width, height, char_no)) return r;
     t.char_width = static_cast<int16_t>(width);
     t.char_height = static_cast<int16_t>(height);
     Variant::set_char_scale(t);

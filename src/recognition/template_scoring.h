@@ -5,7 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "energy/fast_energy.h"
@@ -17,8 +19,12 @@
 #include "fitting/fitting_schedule.h"
 #include "input/support_file.h"
 #include "input/template_loading.h"
+#include "recognition/fit_path.h"
 #include "recognition/frame_outcome.h"
+#include "recognition/template_library.h"
 #include "state/capacities.h"
+#include "state/lcg.h"
+#include "state/rank_tables.h"
 #include "state/stop.h"
 
 namespace match {
@@ -99,6 +105,46 @@ inline EnergyRow rejected_row() {
     EnergyRow row;
     row.fill(kRejectedEnergy);
     return row;
+}
+
+// The run's constants for recognising frames.
+struct FrameContext {
+    const TemplateLibrary* templates = nullptr;
+    int16_t SearchFactor = 0;
+    ItemWeights weights = kItemWeight;
+    FitPath path = FitPath::fast;
+};
+
+// A template's result for one frame; stop holds the message when the run
+// stops at this template (its record cannot be loaded, or a score divides
+// by zero).
+struct TemplateScore {
+    TemplateOutcome outcome;
+    std::optional<std::string> stop;
+};
+
+// Template c against the frame, rng at the template's start state (passed by
+// value: the caller has no use for it afterwards).
+template <class Variant>
+TemplateScore score_template(const FrameSamples& f, const FrameContext& ctx, int c, Lcg rng,
+                             FitWorkspace& ws) {
+    const TemplateRecord& rec = ctx.templates->record(c);
+    TemplateScore s;
+    s.outcome.index = static_cast<int16_t>(c);
+    s.outcome.points = rec.count;
+    try {
+        s.outcome.accepted = load_for_frame<Variant>(f, rec, c, ctx.SearchFactor, ws.fit);
+        if (!s.outcome.accepted) {
+            s.outcome.energy = rejected_row();
+        } else if (ctx.path == FitPath::fast) {
+            s.outcome.energy = fast_fit_and_score<Variant>(f, ctx.templates->prepared(c), ws, rng);
+        } else {
+            s.outcome.energy = fit_and_score<Variant>(f, ws, rng);
+        }
+    } catch (const RunStop& stop) {
+        s.stop = stop.message;
+    }
+    return s;
 }
 
 }  // namespace match

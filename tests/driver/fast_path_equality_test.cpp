@@ -39,7 +39,9 @@ std::vector<std::string> serial_lines(const RunFiles& files) {
         FrameSamples f;
         generate_pattern<Variant>(geo, bytes, f);
         if (f.pattern_no == 0) continue;
-        FrameRecognition r = recognise_frame<Variant>(f, ctx, rng, *ws);
+        const FramePlan plan = plan_frame<Variant>(frame, std::move(f), library.records(), rng);
+        rng.jump(plan.draws());
+        FrameRecognition r = recognise_frame<Variant>(plan, ctx, *ws);
         if (r.stop) {
             lines.push_back(*r.stop);
             break;
