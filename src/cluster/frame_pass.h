@@ -39,7 +39,11 @@ class FramePass {
     // the generator.
     FramePass(std::FILE* file, const std::string& path, const FrameGeometry& geo,
               std::span<const TemplateRecord> records, FitPath fit_path, uint32_t seed)
-        : reader_(file, path), geo_(geo), records_(records), path_(fit_path), image_(geo.frame_bytes()) {
+        : reader_(file, path),
+          geo_(geo),
+          records_(records),
+          path_(fit_path),
+          image_(geo.frame_bytes()) {
         rng_.state = seed;
     }
 

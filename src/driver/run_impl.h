@@ -112,7 +112,8 @@ class Run {
             check_interrupt();  // a long stretch of frames without ink is read here alone
             const FrameRead got = frames_->read(in_.source_image);
             if (got != FrameRead::frame) {
-                if (got == FrameRead::failed) ahead_.push_back({nullptr, failure(frames_->failure())});
+                if (got == FrameRead::failed)
+                    ahead_.push_back({nullptr, failure(frames_->failure())});
                 input_ended_ = true;
                 break;
             }
@@ -181,8 +182,7 @@ class Run {
     void wait_after_frame(int64_t frame_index) {
         if (!options_.batch) {
             screen_.refresh(true);
-            prompt_.show(std::string(Variant::kProgram) + ": frame " +
-                         std::to_string(frame_index) +
+            prompt_.show(std::string(Variant::kProgram) + ": frame " + std::to_string(frame_index) +
                          " shown; press a key for the next frame, Escape to end");
             const int key = keyboard_.getch();
             prompt_.clear();

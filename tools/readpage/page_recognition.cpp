@@ -5,9 +5,9 @@
 #include <system_error>
 #include <thread>
 
-#include "recognition/frame_recognition.h"
 #include "input/frame_file_writer.h"
 #include "page_ranking.h"
+#include "recognition/frame_recognition.h"
 #include "state/variant.h"
 
 namespace match {
@@ -34,11 +34,11 @@ Recognised recognise_one(const Bitmap& frame, const FrameContext& ctx, FitWorksp
     FrameSamples samples;
     const std::vector<uint8_t> image = packed(frame, geo);
     Recognised r;
-    const int32_t ink = extract_samples<PageVariant>(ctx.path, geo, image, samples);
-    if (samples.pattern_no == 0 || ink > kMaxInkPixels) return r;
-    Lcg rng;
-    rng.state = kFrameSeed;
-    FrameRecognition fr = recognise_frame<PageVariant>(samples, ctx, rng, ws);
+    if (take_samples<PageVariant>(ctx.path, geo, image, 0, samples) || samples.pattern_no == 0)
+        return r;
+    const FramePlan plan =
+        plan_frame<PageVariant>(0, std::move(samples), ctx.templates->records(), Lcg{kFrameSeed});
+    FrameRecognition fr = recognise_frame<PageVariant>(plan, ctx, ws);
     if (fr.stop) return r;
     r.outcome = std::move(fr.outcome);
     for (const TemplateOutcome& t : r.outcome.templates) r.fitted = r.fitted || t.accepted;
@@ -55,9 +55,11 @@ std::vector<Recognised> recognise_frames(std::span<const Bitmap> frames, const T
     std::atomic<size_t> next{0};
     const auto work = [&] {
         auto ws = std::make_unique<FitWorkspace>();
-        for (size_t i = next++; i < frames.size(); i = next++) out[i] = recognise_one(frames[i], ctx, *ws);
+        for (size_t i = next++; i < frames.size(); i = next++)
+            out[i] = recognise_one(frames[i], ctx, *ws);
     };
-    const int n = std::max(1, std::min<int>(thread_count(threads), static_cast<int>(frames.size())));
+    const int n =
+        std::max(1, std::min<int>(thread_count(threads), static_cast<int>(frames.size())));
     std::vector<std::jthread> pool;
     for (int t = 1; t < n; ++t) {
         try {
