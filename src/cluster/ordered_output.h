@@ -37,8 +37,10 @@ class OrderedOutput {
     // The next frame in file order, with its plan when draws(); throws the
     // stop it carries.
     void write(FrameResult& r, const FramePlan* plan) {
-        if (draws()) warn_when_screen_full<Variant>(ImageNo);
-        if (draws()) draw_frame<Variant>(g_, *plan, library_, r.outcome, r.stop, ImageNo);
+        if (draws()) {
+            warn_when_screen_full<Variant>(ImageNo);
+            draw_frame<Variant>(g_, *plan, library_, r.outcome, r.stop, ImageNo);
+        }
         if (r.stop) throw failure(*r.stop);
         r.outcome.column = ImageNo;
         report_.write(frame_line(r.outcome));
