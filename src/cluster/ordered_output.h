@@ -43,7 +43,7 @@ class OrderedOutput {
         }
         if (r.stop) throw failure(*r.stop);
         r.outcome.column = ImageNo;
-        report_.write(frame_line(r.outcome));
+        report_.write_frame(r.outcome);
         check_report(report_);
         ++frames_shown_;
         ++ImageNo;

@@ -65,7 +65,8 @@ std::string parse_option(std::string_view word, Options& o) {
     }
     if (!has_value) {
         if (name == "--seed" || name == "--report" || name == "--screen" || name == "--display" ||
-            name == "--threads" || name == "--weights" || name == "--path") {
+            name == "--threads" || name == "--weights" || name == "--path" ||
+            name == "--report-detail") {
             return std::string(name) + " needs a value: " + std::string(name) + "=...";
         }
         return "unknown option " + std::string(word);
@@ -99,6 +100,13 @@ std::string parse_option(std::string_view word, Options& o) {
             o.path = FitPath::reference;
         else
             return bad("fast or reference");
+    } else if (name == "--report-detail") {
+        if (value == "full")
+            o.report_detail = ReportDetail::full;
+        else if (value == "candidates")
+            o.report_detail = ReportDetail::candidates;
+        else
+            return bad("full or candidates");
     } else if (name == "--weights") {
         return parse_weights(value, o);
     } else {

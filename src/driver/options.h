@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/report_detail.h"
 #include "platform/graphics.h"
 #include "recognition/fit_path.h"
 #include "state/rank_tables.h"
@@ -21,6 +22,7 @@ struct Options {
     std::optional<uint32_t> seed;       // the clock when absent
     std::optional<std::string> report;  // "-" is standard output
     std::optional<std::string> screen;
+    ReportDetail report_detail = ReportDetail::full;
     DisplayBackend display = DisplayBackend::automatic;
     int threads = 0;  // 0: the hardware's threads
     FitPath path = FitPath::fast;

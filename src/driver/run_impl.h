@@ -149,7 +149,7 @@ class Run {
         r.outcome.column = ImageNo;
         drawing.candidates(r.outcome.candidates);
         screen_.refresh(true);
-        report_.write(frame_line(r.outcome));
+        report_.write_frame(r.outcome);
         check_report(report_);
         ++frames_shown_;
         ++ImageNo;

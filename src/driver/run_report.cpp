@@ -50,7 +50,7 @@ int open_locked(const std::string& path) {
 
 }  // namespace
 
-std::string run_line(const RunDescription& r) {
+std::string run_line(const RunDescription& r, const ReportForm& form) {
     std::string out = "{\"run\":{";
     append_key(out, "program");
     append_json_string(out, r.program);
@@ -65,19 +65,48 @@ std::string run_line(const RunDescription& r) {
     out += ",\"search_range\":" + std::to_string(r.search_range) + ',';
     append_key(out, "weights");
     append_int_list<int16_t>(out, r.weights);
+    if (form.detail == ReportDetail::candidates) out += ",\"report_detail\":\"candidates\"";
     out += "}}";
     return out;
 }
 
-std::string frame_line(const FrameOutcome& f) {
-    std::string out = "{\"frame\":" + std::to_string(f.frame);
+namespace {
+
+void append_frame_fields(std::string& out, const FrameOutcome& f) {
+    out += "{\"frame\":" + std::to_string(f.frame);
     out += ",\"column\":" + std::to_string(f.column);
     out += ",\"samples\":" + std::to_string(f.samples);
     out += ",\"center\":[";
     append_json_float(out, f.center[0]);
     out += ',';
     append_json_float(out, f.center[1]);
-    out += "],\"templates\":[";
+    out += ']';
+}
+
+// The candidates and the place sum of each, in the candidates' order.
+std::string candidates_line(const FrameOutcome& f) {
+    std::string out;
+    append_frame_fields(out, f);
+    out += ",\"candidates\":";
+    append_int_list<int16_t>(out, f.candidates);
+    std::vector<int16_t> places;
+    for (const int16_t c : f.candidates) {
+        const auto at = static_cast<size_t>(c);
+        places.push_back(at < f.total_rank.size() ? f.total_rank[at] : int16_t{0});
+    }
+    out += ",\"places\":";
+    append_int_list<int16_t>(out, std::span<const int16_t>(places));
+    out += '}';
+    return out;
+}
+
+}  // namespace
+
+std::string frame_line(const FrameOutcome& f, const ReportForm& form) {
+    if (form.detail == ReportDetail::candidates) return candidates_line(f);
+    std::string out;
+    append_frame_fields(out, f);
+    out += ",\"templates\":[";
     for (size_t i = 0; i < f.templates.size(); ++i) {
         const TemplateOutcome& t = f.templates[i];
         if (i != 0) out += ',';

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/report_detail.h"
 #include "recognition/frame_outcome.h"
 #include "state/rank_tables.h"
 #include "state/stop.h"
@@ -23,8 +24,13 @@ struct RunDescription {
     ItemWeights weights = kItemWeight;
 };
 
-std::string run_line(const RunDescription& run);
-std::string frame_line(const FrameOutcome& frame);
+struct ReportForm {
+    ReportDetail detail = ReportDetail::full;
+};
+
+// The run line names a detail other than the full one.
+std::string run_line(const RunDescription& run, const ReportForm& form = {});
+std::string frame_line(const FrameOutcome& frame, const ReportForm& form = {});
 std::string end_line(RunEnd end, int64_t frames, const std::string& message);
 
 // Where the lines go; absent when no --report was given.
@@ -35,6 +41,10 @@ class RunReport {
     // false with errno set when it cannot, EWOULDBLOCK when another run holds it.
     bool open(const std::string& path);
     bool active() const { return out_ != nullptr; }
+    void set_form(const ReportForm& form) { form_ = form; }
+    const ReportForm& form() const { return form_; }
+    // The frame's line in the report's form.
+    void write_frame(const FrameOutcome& frame) { write(frame_line(frame, form_)); }
     // The line and its end, flushed. A write that fails is cut back to the
     // last whole line; nothing more is written and error() says why.
     void write(const std::string& line);
@@ -49,6 +59,7 @@ class RunReport {
     std::FILE* out_ = nullptr;
     std::string path_;
     std::string error_;
+    ReportForm form_;
 };
 
 }  // namespace match

@@ -26,6 +26,8 @@ void print_option_list() {
         "    --batch             no key waits and no key abort\n"
         "    --seed=N            seed the shuffle with N (0 to 4294967295) instead of the clock\n"
         "    --report=PATH       write a JSON Lines run report to PATH (- for standard output)\n"
+        "    --report-detail=D   full (default) or candidates: per frame only its fields,\n"
+        "                        its candidates and their place sums\n"
         "    --screen=PATH       write the final screen as a PNG (axmatch also every page)\n"
         "    --display=MODE      auto, window or none (default auto)\n"
         "    --threads=N         worker threads, 1 to 1024 (default: the hardware's)\n"

@@ -84,6 +84,22 @@ TEST(ClusterReport, IsTheSerialReportByteForByte) {
     }
 }
 
+TEST(ClusterReport, CandidatesDetailIsTheSerialOne) {
+    SKIP_WITHOUT_CLUSTER();
+    const Mixed mixed = mixed_inputs(12);
+    const std::vector<std::string> args = {"--batch", "--seed=8", "--report-detail=candidates",
+                                           "speed.sup", "62", "f.img", "64", "64", "out", "4"};
+    std::vector<std::string> serial = {"--display=none", "--report=s.jsonl"};
+    std::vector<std::string> cluster = {"--report=c.jsonl"};
+    serial.insert(serial.end(), args.begin(), args.end());
+    cluster.insert(cluster.end(), args.begin(), args.end());
+    ASSERT_EQ(run_serial("sqmatch", serial, mixed.dir).status, 0);
+    EXPECT_EQ(run_cluster(2, "sqmatch", cluster, mixed.dir).status, 0);
+    const std::string expected = read_file(mixed.dir + "/s.jsonl");
+    EXPECT_NE(expected.find("\"places\":"), std::string::npos);
+    EXPECT_EQ(read_file(mixed.dir + "/c.jsonl"), expected);
+}
+
 TEST(ClusterReport, DoesNotDependOnTheNumberOfProcesses) {
     SKIP_WITHOUT_CLUSTER();
     const std::string dir = mixed_inputs(24).dir;

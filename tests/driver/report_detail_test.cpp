@@ -1,0 +1,91 @@
+// --report-detail=candidates: per frame only the frame's fields, its
+// candidates and their place sums, each the same as the full report's; the
+// run line says which form the report has; the full form stays the default.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "common/process_runner.h"
+#include "common/report_reading.h"
+#include "driver/options.h"
+#include "driver/run_report.h"
+
+namespace match {
+namespace {
+
+using namespace match::testing;
+using nlohmann::json;
+
+const std::string kFixtures = std::string(MATCH_SOURCE_DIR) + "/tests/driver/fixtures/conformance";
+
+TEST(ReportDetail, CandidatesLineHoldsTheFrameItsCandidatesAndTheirPlaces) {
+    FrameOutcome f;
+    f.frame = 7;
+    f.column = 2;
+    f.samples = 31;
+    f.center[0] = 12.5f;
+    f.center[1] = 3.25f;
+    f.templates.resize(4);
+    f.total_rank = {40, 12, 30, 25};
+    f.candidates = {1, 3, 2};
+    EXPECT_EQ(frame_line(f, {ReportDetail::candidates}),
+              "{\"frame\":7,\"column\":2,\"samples\":31,\"center\":[12.5,3.25],"
+              "\"candidates\":[1,3,2],\"places\":[12,25,30]}");
+    EXPECT_EQ(frame_line(f), frame_line(f, {ReportDetail::full}));
+}
+
+TEST(ReportDetail, IsParsedAndRefusedByName) {
+    const char* full[] = {"p", "--report-detail=candidates", "a"};
+    EXPECT_EQ(parse_command_line(3, full).options.report_detail, ReportDetail::candidates);
+    const char* none[] = {"p", "a"};
+    EXPECT_EQ(parse_command_line(2, none).options.report_detail, ReportDetail::full);
+    const char* bad[] = {"p", "--report-detail=all", "a"};
+    EXPECT_EQ(parse_command_line(3, bad).error,
+              "invalid value 'all' for --report-detail (expected full or candidates)");
+}
+
+TEST(ReportDetail, CandidatesReportIsTheFullOneCutDown) {
+    const std::string dir = make_temp_dir();
+    for (const std::string program : {"sqmatch", "axmatch"}) {
+        std::vector<json> reports[2];
+        size_t bytes[2] = {0, 0};
+        for (const int k : {0, 1}) {
+            const std::string path = dir + "/r" + std::to_string(k) + ".jsonl";
+            std::vector<std::string> args = {program_path(program), "--batch", "--display=none",
+                                             "--seed=11", "--report=" + path};
+            if (k == 1) args.push_back("--report-detail=candidates");
+            for (const std::string& a :
+                 {kFixtures + "/glyphs.sup", std::string("10"), kFixtures + "/glyphs.img",
+                  std::string("64"), std::string("64"), std::string("out"), std::string("4")})
+                args.push_back(a);
+            const ProcessResult r = run_process(args);
+            ASSERT_EQ(r.status, 0) << program << r.out;
+            const std::string text = read_file(path);
+            bytes[k] = text.size();
+            reports[k] = report_records(text);
+        }
+        const std::vector<json>& full = reports[0];
+        const std::vector<json>& cut = reports[1];
+        ASSERT_EQ(full.size(), cut.size()) << program;
+        ASSERT_GT(full.size(), 2u) << program;
+        EXPECT_FALSE(full.front().at("run").contains("report_detail"));
+        EXPECT_EQ(cut.front().at("run").at("report_detail"), "candidates");
+        EXPECT_EQ(cut.back(), full.back());
+        for (size_t i = 1; i + 1 < full.size(); ++i) {
+            json expected;
+            for (const char* key : {"frame", "column", "samples", "center", "candidates"})
+                expected[key] = full[i].at(key);
+            json places = json::array();
+            for (const json& c : full[i].at("candidates"))
+                places.push_back(full[i].at("total_rank").at(c.get<size_t>()));
+            expected["places"] = places;
+            EXPECT_EQ(cut[i], expected) << program << " line " << i;
+        }
+        EXPECT_LT(bytes[1] * 5, bytes[0]) << program;
+    }
+}
+
+}  // namespace
+}  // namespace match
