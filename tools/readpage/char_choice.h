@@ -15,6 +15,6 @@ namespace match {
 inline constexpr size_t kPlaceDepth = 6;
 inline constexpr size_t kAlternatives = 4;
 
-ReadChar choose_char(const Recognised& r, const CharPlace& place, const TemplateSet& set);
+ReadChar choose_char(const Recognised& r, const CharPlace& place, const PageTemplates& set);
 
 }  // namespace match

@@ -6,6 +6,7 @@
 #include "char_list.h"
 #include "char_marks.h"
 #include "page_recognition.h"
+#include "word_context.h"
 
 namespace match {
 namespace {
@@ -73,7 +74,7 @@ size_t ReadPage::char_count() const {
     return n;
 }
 
-ReadPage read_page(const Bitmap& ink, const TemplateSet& templates, const ReaderSettings& settings) {
+ReadPage read_page(const Bitmap& ink, const PageTemplates& templates, const ReaderSettings& settings) {
     const PageLayout layout = find_layout(ink);
     std::vector<Bitmap> frames;
     const std::vector<Pending> pending = pending_chars(layout, frames);
@@ -106,6 +107,8 @@ ReadPage read_page(const Bitmap& ink, const TemplateSet& templates, const Reader
     for (ReadBlock& b : page.blocks)
         for (ReadLine& l : b.lines)
             for (ReadWord& w : l.words) join_quotes(w, l.metrics.x_height);
+    if (settings.lexicon != nullptr && !settings.lexicon->empty())
+        apply_context(page, *settings.lexicon);
     return page;
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "lexicon.h"
 #include "page_layout.h"
+#include "page_ranking.h"
 #include "raster.h"
 #include "state/rank_tables.h"
 #include "template_choice.h"
@@ -48,12 +50,12 @@ struct ReadPage {
 };
 
 struct ReaderSettings {
-    ItemWeights weights{3, 3, 3, 0, 0, 0, 1, 1, 1};
-    int threads = 0;  // 0: one per core
-    bool context = true;
+    ItemWeights weights = kPageWeights;
+    int threads = 0;                    // 0: one per core
+    const Lexicon* lexicon = nullptr;  // none: every word read by its shapes alone
 };
 
-ReadPage read_page(const Bitmap& ink, const TemplateSet& templates, const ReaderSettings& settings);
+ReadPage read_page(const Bitmap& ink, const PageTemplates& templates, const ReaderSettings& settings);
 
 // Lines in reading order, one space between words, a blank line between blocks.
 std::string page_text(const ReadPage& page);

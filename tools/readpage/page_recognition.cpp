@@ -48,7 +48,7 @@ Recognised recognise_one(const Bitmap& frame, const FrameContext& ctx, FitWorksp
 
 }  // namespace
 
-std::vector<Recognised> recognise_frames(std::span<const Bitmap> frames, const TemplateSet& set,
+std::vector<Recognised> recognise_frames(std::span<const Bitmap> frames, const PageTemplates& set,
                                          const ItemWeights& weights, int threads) {
     std::vector<Recognised> out(frames.size());
     const FrameContext ctx{set.library.get(), kPageSearchFactor, weights, FitPath::fast};

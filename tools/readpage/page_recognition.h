@@ -25,7 +25,7 @@ struct Recognised {
 };
 
 // threads 0: one per core.
-std::vector<Recognised> recognise_frames(std::span<const Bitmap> frames, const TemplateSet& set,
+std::vector<Recognised> recognise_frames(std::span<const Bitmap> frames, const PageTemplates& set,
                                          const ItemWeights& weights, int threads);
 
 }  // namespace match

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lexicon.h"
 #include "page_read.h"
 #include "page_reading.h"
 #include "state/version.h"
@@ -23,6 +24,7 @@ namespace {
 struct Settings {
     std::vector<std::string> pages;
     std::string templates = kDefaultTemplates;
+    std::string lexicon;  // empty: the first of kLexiconPaths
     int threshold = 0;  // 0: Sauvola's adaptive threshold
     int threads = 0;
     bool no_deskew = false, no_context = false;
@@ -38,19 +40,35 @@ void add_options(CLI::App& app, Settings& s) {
     app.add_option("--threads", s.threads, "threads (default: one per core)")
         ->check(CLI::Range(0, 1024));
     app.add_flag("--no-deskew", s.no_deskew, "leave a skewed page as it is");
+    app.add_option("--lexicon", s.lexicon,
+                   "word list, one word a line (default /usr/share/dict/american-english)");
     app.add_flag("--no-context", s.no_context, "read every character by its shape alone");
     app.set_version_flag("--version", std::string("readpage ") + kVersion);
 }
 
+// The named word list, or the default one; without one, a note says that
+// words are read by their shapes alone.
+Lexicon lexicon_for(const std::string& named) {
+    const std::string path = named.empty() ? default_lexicon_path() : named;
+    if (path.empty()) {
+        std::fprintf(stderr,
+                     "readpage: note: no word list at %s (Debian package wamerican); words are "
+                     "read by their shapes alone\n",
+                     kLexiconPaths[0]);
+        return {};
+    }
+    return load_lexicon(path);
+}
+
 // Reads every page of one file; false when a page could not be read.
-bool read_file(const std::string& path, const Settings& s, const TemplateSet& templates,
-               bool& first_page) {
+bool read_file(const std::string& path, const Settings& s, const PageTemplates& templates,
+               const Lexicon& lexicon, bool& first_page) {
     BinariseOptions binarise;
     if (s.threshold > 0) binarise.threshold = s.threshold;
     binarise.deskew = !s.no_deskew;
     ReaderSettings reader;
     reader.threads = s.threads;
-    reader.context = !s.no_context;
+    reader.lexicon = &lexicon;
     bool ok = true;
     const int pages = count_pages(path);
     for (int i = 0; i < pages; ++i) {
@@ -74,11 +92,12 @@ bool read_file(const std::string& path, const Settings& s, const TemplateSet& te
 }
 
 int run(const Settings& s) {
-    const TemplateSet templates = load_template_set(s.templates, MATCH_DATA_DIR);
+    const PageTemplates templates = load_template_set(s.templates, MATCH_DATA_DIR);
+    const Lexicon lexicon = s.no_context ? Lexicon() : lexicon_for(s.lexicon);
     bool first = true, ok = true;
     for (const std::string& path : s.pages) {
         try {
-            ok = read_file(path, s, templates, first) && ok;
+            ok = read_file(path, s, templates, lexicon, first) && ok;
         } catch (const std::exception& e) {
             std::fflush(stdout);
             std::fprintf(stderr, "readpage: %s\n", e.what());

@@ -44,8 +44,8 @@ struct FileCloser {
 
 }  // namespace
 
-TemplateSet load_template_set(const std::string& name, const std::string& data_dir) {
-    TemplateSet set;
+PageTemplates load_template_set(const std::string& name, const std::string& data_dir) {
+    PageTemplates set;
     set.path = resolve(name, data_dir);
     set.chars = chars_of(set.path);
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(set.path.c_str(), "rb"));

@@ -13,7 +13,7 @@
 
 namespace match {
 
-struct TemplateSet {
+struct PageTemplates {
     std::string path;
     std::vector<char32_t> chars;  // record k is chars[k]
     std::unique_ptr<TemplateLibrary> library;
@@ -23,6 +23,6 @@ struct TemplateSet {
 inline constexpr const char* kDefaultTemplates = "mixed";
 
 // Throws std::runtime_error naming the file and the reason.
-TemplateSet load_template_set(const std::string& name, const std::string& data_dir);
+PageTemplates load_template_set(const std::string& name, const std::string& data_dir);
 
 }  // namespace match

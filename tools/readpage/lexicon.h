@@ -1,0 +1,38 @@
+// A word list to choose a word's reading by: the words of a list of one word
+// a line (Debian's wamerican, /usr/share/dict/american-english, by default),
+// lower-cased, only those of the letters a-z kept, sorted for lookups of
+// words and of their beginnings.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace match {
+
+// Where the list is looked for when none is named, in order.
+inline constexpr const char* kLexiconPaths[] = {"/usr/share/dict/american-english",
+                                                "/usr/share/dict/words"};
+
+class Lexicon {
+  public:
+    Lexicon() = default;
+    explicit Lexicon(std::vector<std::string> words);
+
+    bool empty() const { return words_.empty(); }
+    size_t size() const { return words_.size(); }
+    bool contains(std::string_view lower) const;
+    // Whether some word begins with prefix.
+    bool has_prefix(std::string_view prefix) const;
+
+  private:
+    std::vector<std::string> words_;
+};
+
+// Throws std::runtime_error naming the path when it cannot be read.
+Lexicon load_lexicon(const std::string& path);
+
+// The first of kLexiconPaths that exists; empty when none does.
+std::string default_lexicon_path();
+
+}  // namespace match

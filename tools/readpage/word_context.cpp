@@ -1,0 +1,125 @@
+#include "word_context.h"
+
+#include <string>
+
+#include "common_words.h"
+
+namespace match {
+namespace {
+
+// Candidates beyond this place are not looked at; places from the second
+// on cost their place, capped.
+constexpr size_t kContextDepth = 5;
+constexpr int kMaxStepCost = 3;
+// A common word (in half steps): one step dearer than a rare one, it still wins.
+constexpr int kCommonBonus = 3;
+
+bool is_letter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+bool is_digit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+char lower(char32_t c) {
+    return static_cast<char>(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c);
+}
+
+// A character read by the templates (a letter or a digit), not a mark.
+bool from_templates(const ReadChar& c) {
+    return is_letter(c.ch) || is_digit(c.ch);
+}
+
+struct Search {
+    std::span<const ReadChar> run;
+    const Lexicon& lexicon;
+    int budget = 0;
+    std::string prefix;
+    std::vector<char32_t> chosen, best;
+    int best_cost = 0;
+    bool found = false;
+
+    // Costs are counted in half steps.
+    void visit(size_t at, int cost) {
+        if (found && cost - kCommonBonus >= best_cost) return;
+        if (at == run.size()) {
+            const int paid = cost - (is_common_word(prefix) ? kCommonBonus : 0);
+            if (lexicon.contains(prefix) && (!found || paid < best_cost)) {
+                best = chosen;
+                best_cost = paid;
+                found = true;
+            }
+            return;
+        }
+        const ReadChar& c = run[at];
+        for (size_t k = 0; k <= c.alternatives.size() && k < kContextDepth; ++k) {
+            const char32_t cand = k == 0 ? c.ch : c.alternatives[k - 1];
+            if (!is_letter(cand)) continue;
+            const int step = 2 * std::min<int>(static_cast<int>(k), kMaxStepCost);
+            if (cost + step > budget) break;
+            prefix.push_back(lower(cand));
+            if (lexicon.has_prefix(prefix)) {
+                chosen.push_back(cand);
+                visit(at + 1, cost + step);
+                chosen.pop_back();
+            }
+            prefix.pop_back();
+        }
+    }
+};
+
+bool mostly_digits(std::span<const ReadChar> run) {
+    size_t digits = 0;
+    for (const ReadChar& c : run) digits += is_digit(c.ch) ? 1 : 0;
+    return 2 * digits >= run.size();
+}
+
+void correct_word(ReadWord& word, const Lexicon& lexicon) {
+    auto& chars = word.chars;
+    for (size_t i = 0; i < chars.size();) {
+        size_t j = i;
+        while (j < chars.size() && from_templates(chars[j])) ++j;
+        if (j == i) {
+            ++i;
+            continue;
+        }
+        const std::span<ReadChar> run(chars.data() + i, j - i);
+        const std::vector<char32_t> reading = lexicon_reading(run, lexicon);
+        for (size_t k = 0; k < reading.size(); ++k) {
+            if (run[k].ch == reading[k]) continue;
+            std::erase(run[k].alternatives, reading[k]);
+            run[k].alternatives.insert(run[k].alternatives.begin(), run[k].ch);
+            run[k].ch = reading[k];
+        }
+        i = j;
+    }
+}
+
+}  // namespace
+
+int context_budget(size_t n) {
+    return 1 + static_cast<int>(n) / 3;
+}
+
+// A word of one letter: a, A or I when one of them is the next candidate.
+std::vector<char32_t> one_letter_word(const ReadChar& c) {
+    const auto word = [](char32_t x) { return x == U'a' || x == U'A' || x == U'I'; };
+    if (word(c.ch) || !is_letter(c.ch)) return {};
+    if (!c.alternatives.empty() && word(c.alternatives.front())) return {c.alternatives.front()};
+    return {};
+}
+
+std::vector<char32_t> lexicon_reading(std::span<const ReadChar> run, const Lexicon& lexicon) {
+    if (mostly_digits(run)) return {};
+    if (run.size() == 1) return one_letter_word(run.front());
+    Search s{run, lexicon, 2 * context_budget(run.size()), {}, {}, {}, 0, false};
+    s.visit(0, 0);
+    return s.best;
+}
+
+void apply_context(ReadPage& page, const Lexicon& lexicon) {
+    for (ReadBlock& b : page.blocks)
+        for (ReadLine& l : b.lines)
+            for (ReadWord& w : l.words) correct_word(w, lexicon);
+}
+
+}  // namespace match

@@ -1,0 +1,26 @@
+// Choosing among the candidates of a word's letters by a lexicon: each run
+// of letters of a word (between marks) takes the lexicon word that its
+// candidates can spell at the least cost (a candidate's cost is its place
+// among the character's candidates), when that cost is within a budget
+// that grows with the run's length; runs that read as digits or
+// mostly digits are left to their shapes, as are runs no word fits.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "lexicon.h"
+#include "page_read.h"
+
+namespace match {
+
+// The costliest spelling taken for a run of n letters.
+int context_budget(size_t n);
+
+// The readings of the run's characters that spell the cheapest lexicon
+// word within the budget; empty when none does (or the run is left alone).
+std::vector<char32_t> lexicon_reading(std::span<const ReadChar> run, const Lexicon& lexicon);
+
+void apply_context(ReadPage& page, const Lexicon& lexicon);
+
+}  // namespace match
