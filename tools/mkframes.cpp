@@ -13,6 +13,7 @@
 #include "labels_file.h"
 #include "state/capacities.h"
 #include "state/version.h"
+#include "output_clash.h"
 #include "tool_main.h"
 
 namespace match {
@@ -106,8 +107,19 @@ void check_frames(const Collected& c) {
                  blank.size(), list.c_str());
 }
 
+// No output over an image, the font or the other output.
+void refuse_clashes(const Settings& s, const std::string& labels_path) {
+    std::vector<NamedPath> inputs;
+    for (const std::string& image : s.inputs) inputs.push_back({"image", image});
+    inputs.push_back({"--font", s.font});
+    const NamedPath outputs[] = {{"-o", s.output}, {"--labels-file", labels_path}};
+    refuse_output_clashes(inputs, outputs);
+}
+
 int run(const Settings& s) {
     check_inputs(s);
+    const std::string labels_path = s.labels_file.empty() ? s.output + ".labels" : s.labels_file;
+    refuse_clashes(s, labels_path);
     const FrameGeometry geo = parse_frame_size(s.frame);
     const FrameBox box{geo.image_v, geo.image_h, s.margin};
     const ScaleMode mode = s.scale == "set" ? ScaleMode::set : ScaleMode::each;
@@ -116,7 +128,6 @@ int run(const Settings& s) {
 
     std::vector<uint8_t> file;
     for (const Bitmap& f : c.frames) append_frame(file, geo, f.ink);
-    const std::string labels_path = s.labels_file.empty() ? s.output + ".labels" : s.labels_file;
     const std::string labels = labels_text(c.labels);
     write_file_atomically(s.output, file);
     write_file_atomically(labels_path,

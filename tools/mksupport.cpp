@@ -34,6 +34,7 @@
 #include "template_building.h"
 #include "template_preview.h"
 #include "template_set.h"
+#include "output_clash.h"
 #include "tool_main.h"
 
 namespace match {
@@ -282,8 +283,27 @@ void check_numbers(const Settings& s) {
         throw std::invalid_argument("prune " + number_text(s.prune) + " is outside 0..10");
 }
 
+// No output over the font, an example or --against file (or its labels),
+// or another output.
+void refuse_clashes(const Settings& s) {
+    std::vector<NamedPath> inputs = {{"font", s.font}};
+    for (const std::string& e : s.examples) {
+        inputs.push_back({"--examples", e});
+        inputs.push_back({"--examples", e + ".labels"});
+    }
+    for (const std::string& a : s.against) {
+        inputs.push_back({"--against", a});
+        inputs.push_back({"--against", a + ".labels"});
+    }
+    const NamedPath outputs[] = {{"-o", s.output},
+                                 {"character list", character_list_path(s.output)},
+                                 {"--preview", s.preview}};
+    refuse_output_clashes(inputs, outputs);
+}
+
 int run(const Settings& s) {
     check_numbers(s);
+    refuse_clashes(s);
     const std::vector<char32_t> chars = checked_chars(s.chars);
     const FrameGeometry geo = parse_frame_size(s.frame);
     const FrameBox frame_box{geo.image_v, geo.image_h, s.frame_margin};

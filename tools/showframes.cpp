@@ -11,6 +11,7 @@
 #include "frame_reading.h"
 #include "input/output_file.h"
 #include "state/version.h"
+#include "output_clash.h"
 #include "tool_main.h"
 
 namespace match {
@@ -35,6 +36,9 @@ void check_sheet(const Settings& s, const FrameGeometry& geo, int64_t shown) {
 }
 
 int run(const Settings& s) {
+    const NamedPath inputs[] = {{"frames file", s.input}};
+    const NamedPath outputs[] = {{"-o", s.output}};
+    refuse_output_clashes(inputs, outputs);
     const FrameGeometry geo = parse_frame_size(s.frame);
     if (s.first < 0)
         throw std::invalid_argument("--first " + std::to_string(s.first) + " is negative");
