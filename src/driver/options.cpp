@@ -1,8 +1,11 @@
 #include "driver/options.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+#include "fitting/instruction_set.h"
 
 namespace match {
 namespace {
@@ -132,6 +135,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
         if (!out.error.empty()) return out;
     }
     for (; i < argc; ++i) out.positional.push_back(argv[i]);
+    // The environment's choice of the fit's kernel is refused here, with the options.
+    out.error = choose_instruction_set(std::getenv("MATCH_ISA")).error;
     return out;
 }
 

@@ -1,6 +1,8 @@
 // Options of both programs: --name=value words before the first positional
 // argument, removed before the argument count is checked, so the seven
-// positional arguments keep their places.
+// positional arguments keep their places. MATCH_ISA in the environment
+// forces the fast fit's instruction set (see fitting/instruction_set.h); a
+// value this processor cannot honour is refused like a bad option.
 #pragma once
 
 #include <cstdint>

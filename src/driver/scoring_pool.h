@@ -5,6 +5,7 @@
 // itself, oldest first; with no worker threads that is plain serial order.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -110,6 +111,16 @@ class ScoringPool {
             score_template<Variant>(plan.samples, ctx_, plan.fitted[k], plan.start_of(k), ws);
     }
 
+    // Templates k and k + 1, fitted side by side.
+    void compute_pair(FrameJob& job, size_t k, FitWorkspace& ws) {
+        const FramePlan& plan = job.plan;
+        const auto scores = score_template_pair<Variant>(
+            plan.samples, ctx_, {plan.fitted[k], plan.fitted[k + 1]},
+            {plan.start_of(k), plan.start_of(k + 1)}, ws);
+        job.scores[k] = scores[0];
+        job.scores[k + 1] = scores[1];
+    }
+
     // The oldest job with an unclaimed template; null when there is none.
     std::shared_ptr<FrameJob> open_job() const {
         for (const auto& job : jobs_)
@@ -117,14 +128,21 @@ class ScoringPool {
         return nullptr;
     }
 
-    // Claims the job's next template, scores it unlocked, marks it done.
+    // Claims the job's next template (the next two, when the fit runs
+    // pairs), scores it unlocked, marks it done.
     void run_one(FrameJob& job, std::unique_lock<std::mutex>& lock, FitWorkspace& ws) {
-        const size_t k = job.next++;
+        const size_t k = job.next;
+        const size_t count = fits_in_pairs(ctx_, ws) && k + 1 < job.plan.fitted.size() ? 2 : 1;
+        job.next += count;
         lock.unlock();
-        compute(job, k, ws);
+        if (count == 2)
+            compute_pair(job, k, ws);
+        else
+            compute(job, k, ws);
         lock.lock();
-        job.done[k] = 1;
-        if (awaited_.job == &job && awaited_.k == k) done_cv_.notify_one();
+        for (size_t i = k; i < k + count; ++i) job.done[i] = 1;
+        if (awaited_.job == &job && awaited_.k >= k && awaited_.k < k + count)
+            done_cv_.notify_one();
     }
 
     void work(FitWorkspace& ws) {

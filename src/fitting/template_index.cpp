@@ -58,6 +58,21 @@ void list_squares(TemplateIndex& ix) {
     }
 }
 
+// Each square's members as bits, per block of 8 positions.
+void list_square_masks(TemplateIndex& ix) {
+    const size_t centres = ix.square_first.size();
+    ix.lane_blocks = (ix.position_count() + 7) / 8;
+    const auto blocks = static_cast<size_t>(ix.lane_blocks);
+    ix.square_masks.assign(centres * ix.square_stride * blocks, 0);
+    for (size_t q = 0; q < centres; ++q) {
+        for (size_t n = 0; n < ix.square_stride; ++n) {
+            uint8_t* bits = ix.square_masks.data() + (q * ix.square_stride + n) * blocks;
+            for (const int16_t r : ix.square(static_cast<int>(q), static_cast<int>(n)))
+                bits[static_cast<size_t>(r / 8)] |= static_cast<uint8_t>(1u << (r % 8));
+        }
+    }
+}
+
 }  // namespace
 
 int widest_half_width() {
@@ -79,6 +94,7 @@ TemplateIndex build_template_index(const TemplateRecord& rec) {
     ix.points = rec.count;
     number_positions(rec, ix);
     list_squares(ix);
+    list_square_masks(ix);
     return ix;
 }
 

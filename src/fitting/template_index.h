@@ -37,6 +37,10 @@ struct TemplateIndex {
     std::vector<int16_t> square_members;
     std::vector<int16_t> square_count;  // per centre and half-width 0 .. widest
     size_t square_stride = 0;           // widest + 1
+    // The same squares for the vector fit, as member bits per block of 8
+    // positions: square_masks[(c * stride + n) * lane_blocks + b].
+    int lane_blocks = 0;
+    std::vector<uint8_t> square_masks;
 
     int position_count() const { return static_cast<int>(positions.size()); }
 

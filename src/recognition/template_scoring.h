@@ -4,6 +4,7 @@
 // frame and the prepared template, so templates can be scored side by side.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,6 +18,8 @@
 #include "energy/topology_energy.h"
 #include "fitting/fast_fit.h"
 #include "fitting/fitting_schedule.h"
+#include "fitting/instruction_set.h"
+#include "fitting/vector_fit.h"
 #include "input/support_file.h"
 #include "input/template_loading.h"
 #include "recognition/fit_path.h"
@@ -37,6 +40,10 @@ struct FitWorkspace {
     std::vector<int16_t> sequence = std::vector<int16_t>(kMaxFittedSamples);
     FastFitArrays fast;
     FastEnergyScratch fast_energy;
+    // The fast fit's kernel: sse2 is the two-lane fit over candidate lists.
+    InstructionSet isa = run_instruction_set();
+    VectorFitSpace vector;
+    TemplateFit second_fit;  // the other template of a pair fitted side by side
 };
 
 inline void set_triple(EnergyRow& row, size_t first, const EnergyTriple& e) {
@@ -82,23 +89,40 @@ EnergyRow fit_and_score(const FrameSamples& f, FitWorkspace& ws, Lcg& rng) {
     return row;
 }
 
-// The same on the fast path; pt is the template prepared for it.
+// The fast fit of the loaded template on the workspace's instruction set.
 template <class Variant>
-EnergyRow fast_fit_and_score(const FrameSamples& f, const PreparedTemplate& pt, FitWorkspace& ws,
-                             Lcg& rng) {
-    fast_train_vector<Variant>(f, ws.fit, pt.index, sequence_for(f, ws), rng, ws.fast);
+void fast_fit(const FrameSamples& f, const TemplateIndex& ix, FitWorkspace& ws, Lcg& rng) {
+    if (ws.isa == InstructionSet::sse2)
+        fast_train_vector<Variant>(f, ws.fit, ix, sequence_for(f, ws), rng, ws.fast);
+    else
+        vector_train_vector<Variant>(ws.isa, f, ws.fit, ix, rng, ws.vector);
+}
+
+// The energies of a template fitted on the fast path; pt is the template
+// prepared for it.
+template <class Variant>
+EnergyRow fast_score(const FrameSamples& f, const PreparedTemplate& pt, const TemplateFit& fit,
+                     FastEnergyScratch& scratch) {
     EnergyRow row{};
     EnergyTriple e;
-    if (!fast_global_energy<Variant>(ws.fit, ws.fast_energy, e)) {
+    if (!fast_global_energy<Variant>(fit, scratch, e)) {
         throw failure("divide by 0 : count1 in check_energy_global1\n");
     }
     set_triple(row, 0, e);
     set_triple(row, 3, check_local_energy());
-    if (!fast_topology_energy<Variant>(f, ws.fit, pt, ws.fast_energy, e)) {
+    if (!fast_topology_energy<Variant>(f, fit, pt, scratch, e)) {
         throw failure("divide by 0 : count1 in check_energy_topology\n");
     }
     set_triple(row, 6, e);
     return row;
+}
+
+// fit_and_score on the fast path.
+template <class Variant>
+EnergyRow fast_fit_and_score(const FrameSamples& f, const PreparedTemplate& pt, FitWorkspace& ws,
+                             Lcg& rng) {
+    fast_fit<Variant>(f, pt.index, ws, rng);
+    return fast_score<Variant>(f, pt, ws.fit, ws.fast_energy);
 }
 
 inline EnergyRow rejected_row() {
@@ -145,6 +169,53 @@ TemplateScore score_template(const FrameSamples& f, const FrameContext& ctx, int
         s.stop = stop.message;
     }
     return s;
+}
+
+// Whether templates are fitted two at a time, side by side: on the vector
+// kernels, whose chains of dependent steps leave room for a second fit.
+inline bool fits_in_pairs(const FrameContext& ctx, const FitWorkspace& ws) {
+    return ctx.path == FitPath::fast && ws.isa != InstructionSet::sse2;
+}
+
+// Templates c[0] and c[1] against the frame, each from its own generator
+// state: the scores and draws of two score_template, the two fits run side
+// by side. A template that cannot be loaded, or is turned away, sends both
+// the plain way, which gives its stop or its rejection.
+template <class Variant>
+std::array<TemplateScore, 2> score_template_pair(const FrameSamples& f, const FrameContext& ctx,
+                                                 std::array<int, 2> c, std::array<Lcg, 2> rng,
+                                                 FitWorkspace& ws) {
+    const std::array<TemplateFit*, 2> fit = {&ws.fit, &ws.second_fit};
+    bool loaded = true;
+    for (size_t i = 0; i < 2 && loaded; ++i) {
+        const TemplateRecord& rec = ctx.templates->record(c[i]);
+        try {
+            loaded = load_for_frame<Variant>(f, rec, c[i], ctx.SearchFactor, *fit[i]);
+        } catch (const RunStop&) {
+            loaded = false;
+        }
+    }
+    std::array<TemplateScore, 2> out;
+    if (!loaded) {
+        for (size_t i = 0; i < 2; ++i) out[i] = score_template<Variant>(f, ctx, c[i], rng[i], ws);
+        return out;
+    }
+    const std::array<const PreparedTemplate*, 2> pt = {&ctx.templates->prepared(c[0]),
+                                                       &ctx.templates->prepared(c[1])};
+    vector_train_pair<Variant>(ws.isa, f, fit, std::array{&pt[0]->index, &pt[1]->index},
+                               std::array{&rng[0], &rng[1]}, ws.vector);
+    for (size_t i = 0; i < 2; ++i) {
+        TemplateScore& s = out[i];
+        s.outcome.index = static_cast<int16_t>(c[i]);
+        s.outcome.points = ctx.templates->record(c[i]).count;
+        s.outcome.accepted = true;
+        try {
+            s.outcome.energy = fast_score<Variant>(f, *pt[i], *fit[i], ws.fast_energy);
+        } catch (const RunStop& stop) {
+            s.stop = stop.message;
+        }
+    }
+    return out;
 }
 
 }  // namespace match

@@ -9,6 +9,7 @@
 
 #include "driver/run_report.h"
 #include "fast_path_runs.h"
+#include "fitting/instruction_set.h"
 #include "input/frame_file.h"
 #include "recognition/frame_recognition.h"
 #include "state/variant.h"
@@ -88,6 +89,35 @@ TEST(FastPathEquality, RandomRunsGiveTheSerialReferenceReportAtEveryThreadCount)
         expect_every_way_alike<PerAxis>(files, seed, fitted_runs);
     }
     EXPECT_GE(fitted_runs, 8) << "too few runs fit any template to test the fits";
+}
+
+TEST(FastPathEquality, EveryInstructionSetGivesTheReferenceReportAtEveryThreadCount) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        const RunFiles files = random_run(seed);
+        for (const char* program : {"sqmatch", "axmatch"}) {
+            const RunResult reference =
+                files.run(program, {"--batch", "--path=reference", "--threads=1"});
+            for (const InstructionSet isa : kInstructionSets) {
+                if (!processor_runs(isa)) continue;
+                for (const char* threads : {"--threads=1", "--threads=2", "--threads=7"}) {
+                    EXPECT_EQ(files.run(program, {"--batch", threads}, {},
+                                        std::string(instruction_set_name(isa))),
+                              reference)
+                        << program << " seed " << seed << " " << instruction_set_name(isa) << " "
+                        << threads;
+                }
+            }
+        }
+    }
+}
+
+TEST(FastPathEquality, AnInstructionSetThatCannotBeHonouredIsRefused) {
+    const RunFiles files = random_run(1);
+    const RunResult r = files.run("sqmatch", {"--batch"}, {}, "avx1024");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find("MATCH_ISA=avx1024 is not an instruction set"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.report, "");
 }
 
 TEST(FastPathEquality, KeyAfterEveryFrameEndsWhereTheSerialRunEnds) {

@@ -26,10 +26,14 @@ struct RunFiles {
     std::string sup = dir + "/t.sup", img = dir + "/f.img";
     int char_num = 0, side = 0, search_range = 4;
 
+    // isa, when given, is the run's MATCH_ISA.
     RunResult run(const std::string& program, std::vector<std::string> options,
-                  const std::string& keys = {}) const {
-        std::vector<std::string> argv = {program_path(program), "--display=none", "--seed=11",
-                                         "--report=" + dir + "/r.jsonl"};
+                  const std::string& keys = {}, const std::string& isa = {}) const {
+        std::vector<std::string> argv;
+        if (!isa.empty()) argv = {"/usr/bin/env", "MATCH_ISA=" + isa};
+        for (const std::string& a : {program_path(program), std::string("--display=none"),
+                                     std::string("--seed=11"), "--report=" + dir + "/r.jsonl"})
+            argv.push_back(a);
         argv.insert(argv.end(), options.begin(), options.end());
         for (const std::string& a :
              {sup, std::to_string(char_num), img, std::to_string(side), std::to_string(side),

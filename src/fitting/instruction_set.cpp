@@ -1,0 +1,69 @@
+#include "fitting/instruction_set.h"
+
+#include <cstdlib>
+
+namespace match {
+
+std::string_view instruction_set_name(InstructionSet isa) {
+    switch (isa) {
+        case InstructionSet::avx512:
+            return "avx512";
+        case InstructionSet::avx2:
+            return "avx2";
+        case InstructionSet::sse2:
+            break;
+    }
+    return "sse2";
+}
+
+std::optional<InstructionSet> instruction_set_named(std::string_view name) {
+    for (const InstructionSet isa : kInstructionSets)
+        if (instruction_set_name(isa) == name) return isa;
+    return std::nullopt;
+}
+
+bool processor_runs(InstructionSet isa) {
+#if defined(__x86_64__) || defined(__i386__)
+    switch (isa) {
+        case InstructionSet::avx512:
+            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                   __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+        case InstructionSet::avx2:
+            return __builtin_cpu_supports("avx2");
+        case InstructionSet::sse2:
+            return true;
+    }
+#endif
+    return isa == InstructionSet::sse2;
+}
+
+InstructionSet widest_instruction_set() {
+    for (const InstructionSet isa : {InstructionSet::avx512, InstructionSet::avx2})
+        if (processor_runs(isa)) return isa;
+    return InstructionSet::sse2;
+}
+
+InstructionSetChoice choose_instruction_set(const char* requested) {
+    if (requested == nullptr || *requested == '\0') return {widest_instruction_set(), {}};
+    const std::optional<InstructionSet> isa = instruction_set_named(requested);
+    if (!isa) {
+        return {widest_instruction_set(), "MATCH_ISA=" + std::string(requested) +
+                                              " is not an instruction set (expected sse2, avx2 "
+                                              "or avx512)"};
+    }
+    if (!processor_runs(*isa)) {
+        return {widest_instruction_set(),
+                "MATCH_ISA=" + std::string(requested) +
+                    ": this processor does not run it (the "
+                    "widest it runs is " +
+                    std::string(instruction_set_name(widest_instruction_set())) + ")"};
+    }
+    return {*isa, {}};
+}
+
+InstructionSet run_instruction_set() {
+    static const InstructionSet chosen = choose_instruction_set(std::getenv("MATCH_ISA")).isa;
+    return chosen;
+}
+
+}  // namespace match

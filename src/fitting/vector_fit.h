@@ -1,0 +1,163 @@
+// The fast fit on the vector kernels (vector_fit_kernels.h): the same 50
+// epochs, draws, winners and updates as train_vector, bit for bit, one fit
+// or two of the same frame at once. Here the per-fit set-up that does not
+// depend on the instruction set: the lanes from the template's index, the
+// samples and their windows, and the presentation order of every epoch
+// (the shuffle depends only on the draws, never on the weights, so all 50
+// are drawn first); afterwards the weights go back to the points.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "fitting/fast_fit.h"
+#include "fitting/fitting_schedule.h"
+#include "fitting/instruction_set.h"
+#include "fitting/template_index.h"
+#include "fitting/vector_fit_kernels.h"
+#include "fitting/winner_search.h"
+#include "state/frame_record.h"
+#include "state/lcg.h"
+#include "state/template_record.h"
+
+namespace match {
+
+inline constexpr int kMaxLaneBlocks = (kMaxSupport + kLaneBlock - 1) / kLaneBlock;
+inline constexpr int kMaxLanes = kMaxLaneBlocks * kLaneBlock;
+
+// The schedule's half-widths and learning rates, as set_epoch gives them.
+struct EpochTable {
+    std::array<int16_t, kEpochs> half_width{};
+    std::array<double, kEpochs> alpha{};
+    EpochTable() {
+        TemplateFit t;
+        for (int16_t e = 0; e < kEpochs; ++e) {
+            set_epoch(t, e);
+            half_width[static_cast<size_t>(e)] = static_cast<int16_t>(t.effect_range >> 1);
+            alpha[static_cast<size_t>(e)] = t.current_alpha;
+        }
+    }
+};
+
+// One fit's arrays, sized once for the largest fit.
+struct VectorFitArrays {
+    alignas(64) std::array<double, kMaxLanes> wx{}, wy{}, px{}, py{}, dist{};
+    std::array<double, kMaxFittedSamples> sx{}, sy{};
+    std::array<int32_t, 4 * kMaxFittedSamples> window{};
+    std::array<uint16_t, kMaxFittedSamples * kMaxLaneBlocks> window_blocks{};
+    std::array<int16_t, kMaxFittedSamples> window_count{};
+    std::array<int16_t, kEpochs * kMaxFittedSamples> order{};
+};
+
+// One thread's: two fits' arrays and the schedule.
+struct VectorFitSpace {
+    EpochTable epochs;
+    std::array<VectorFitArrays, 2> fits;
+};
+
+// Lays out fit a for template t (loaded, its index ix) on frame f and draws
+// its presentation order from rng (which advances by the fit's draws).
+template <class Variant>
+VectorFitView prepare_vector_fit(const FrameSamples& f, const TemplateFit& t,
+                                 const TemplateIndex& ix, Lcg& rng, const EpochTable& epochs,
+                                 VectorFitArrays& a) {
+    const int positions = ix.position_count();
+    const int blocks = (positions + kLaneBlock - 1) / kLaneBlock;
+    for (int q = 0; q < blocks * kLaneBlock; ++q) {
+        const bool real = q < positions;
+        const auto lane = static_cast<size_t>(q);
+        a.px[lane] = real ? ix.positions[lane].x : kOutsideGrid;
+        a.py[lane] = real ? ix.positions[lane].y : kOutsideGrid;
+        a.wx[lane] = a.wy[lane] = 0.0;
+    }
+    for (int p = 0; p < t.char_pixel_no; ++p) {
+        const support_type& s = t.char_support[static_cast<size_t>(p)];
+        const auto lane = static_cast<size_t>(ix.position_of[static_cast<size_t>(p)]);
+        a.wx[lane] = s.weight[0];
+        a.wy[lane] = s.weight[1];
+    }
+    const auto samples = static_cast<size_t>(f.pattern_no);
+    for (size_t s = 0; s < samples; ++s) {
+        a.sx[s] = f.input_data[2 * s];
+        a.sy[s] = f.input_data[2 * s + 1];
+        const GridWindow w = search_window<Variant>(f, t, static_cast<int>(s));
+        a.window[4 * s] = w.i1;
+        a.window[4 * s + 1] = w.i2;
+        a.window[4 * s + 2] = w.j1;
+        a.window[4 * s + 3] = w.j2;
+    }
+    const std::span<int16_t> first(a.order.data(), samples);
+    for (size_t s = 0; s < samples; ++s) first[s] = static_cast<int16_t>(s);
+    fast_shuffle(first, rng);
+    for (size_t e = 1; e < kEpochs; ++e) {
+        const std::span<int16_t> next(a.order.data() + e * samples, samples);
+        std::copy(next.data() - samples, next.data(), next.data());
+        fast_shuffle(next, rng);
+    }
+    VectorFitView v{};
+    v.wx = a.wx.data();
+    v.wy = a.wy.data();
+    v.px = a.px.data();
+    v.py = a.py.data();
+    v.dist = a.dist.data();
+    v.sx = a.sx.data();
+    v.sy = a.sy.data();
+    v.window = a.window.data();
+    v.window_blocks = a.window_blocks.data();
+    v.window_count = a.window_count.data();
+    v.square_masks = ix.square_masks.data();
+    v.square_stride = static_cast<int32_t>(ix.square_stride);
+    v.origin = ix.origin;
+    v.order = a.order.data();
+    v.half_width = epochs.half_width.data();
+    v.alpha = epochs.alpha.data();
+    v.blocks = blocks;
+    v.samples = f.pattern_no;
+    v.epochs = kEpochs;
+    return v;
+}
+
+// The fitted weights back to t's points, and t's schedule where the
+// reference's leaves it.
+inline void finish_vector_fit(const TemplateIndex& ix, const VectorFitArrays& a, TemplateFit& t) {
+    set_epoch(t, kEpochs - 1);
+    t.counter = kEpochs;
+    for (int p = 0; p < t.char_pixel_no; ++p) {
+        support_type& s = t.char_support[static_cast<size_t>(p)];
+        const auto lane = static_cast<size_t>(ix.position_of[static_cast<size_t>(p)]);
+        s.weight[0] = static_cast<float>(a.wx[lane]);
+        s.weight[1] = static_cast<float>(a.wy[lane]);
+    }
+}
+
+// Runs the laid-out fits (1 or 2) on a vector kernel; isa is avx2 or avx512.
+void run_vector_fits(InstructionSet isa, std::span<const VectorFitView> fits);
+
+// train_vector on the kernel of isa (avx2 or avx512); ix is t's index.
+template <class Variant>
+void vector_train_vector(InstructionSet isa, const FrameSamples& f, TemplateFit& t,
+                         const TemplateIndex& ix, Lcg& rng, VectorFitSpace& space) {
+    const VectorFitView view =
+        prepare_vector_fit<Variant>(f, t, ix, rng, space.epochs, space.fits[0]);
+    run_vector_fits(isa, {&view, 1});
+    finish_vector_fit(ix, space.fits[0], t);
+}
+
+// Two fits of frame f side by side, each with its own template (loaded),
+// index and generator: the results and draws of two vector_train_vector.
+template <class Variant>
+void vector_train_pair(InstructionSet isa, const FrameSamples& f,
+                       std::span<TemplateFit* const, 2> t,
+                       std::span<const TemplateIndex* const, 2> ix, std::span<Lcg* const, 2> rng,
+                       VectorFitSpace& space) {
+    const std::array<VectorFitView, 2> views = {
+        prepare_vector_fit<Variant>(f, *t[0], *ix[0], *rng[0], space.epochs, space.fits[0]),
+        prepare_vector_fit<Variant>(f, *t[1], *ix[1], *rng[1], space.epochs, space.fits[1])};
+    run_vector_fits(isa, views);
+    finish_vector_fit(*ix[0], space.fits[0], *t[0]);
+    finish_vector_fit(*ix[1], space.fits[1], *t[1]);
+}
+
+}  // namespace match

@@ -1,0 +1,126 @@
+// The fit's kernel for AVX-512 (F, DQ, BW, VL): one block of 8 lanes a
+// vector, the window and the square as 8-bit lane masks.
+// g++ 12 takes the intrinsics' own undefined pass-through vectors for
+// uninitialised reads (a false alarm in its header).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+
+#include "fitting/vector_fit_kernels.h"
+
+namespace match {
+namespace {
+
+constexpr double kNoWinnerFrom = 1000000.0;
+
+void build_masks(const VectorFitView& v) {
+    for (int s = 0; s < v.samples; ++s) {
+        const int32_t* w = v.window + 4 * s;
+        const __m512d i1 = _mm512_set1_pd(w[0]), i2 = _mm512_set1_pd(w[1]);
+        const __m512d j1 = _mm512_set1_pd(w[2]), j2 = _mm512_set1_pd(w[3]);
+        uint16_t* list = v.window_blocks + s * v.blocks;
+        int count = 0;
+        for (int b = 0; b < v.blocks; ++b) {
+            const __m512d x = _mm512_loadu_pd(v.px + kLaneBlock * b);
+            const __m512d y = _mm512_loadu_pd(v.py + kLaneBlock * b);
+            __mmask8 k = _mm512_cmp_pd_mask(x, i1, _CMP_GE_OQ);
+            k = _mm512_mask_cmp_pd_mask(k, x, i2, _CMP_LE_OQ);
+            k = _mm512_mask_cmp_pd_mask(k, y, j1, _CMP_GE_OQ);
+            k = _mm512_mask_cmp_pd_mask(k, y, j2, _CMP_LE_OQ);
+            list[count] = static_cast<uint16_t>((b << 8) | k);
+            count += k != 0 ? 1 : 0;
+        }
+        v.window_count[s] = static_cast<int16_t>(count);
+    }
+}
+
+// The first lane of the least distance below a million; -1 when none.
+int winner(const VectorFitView& v, int s) {
+    const __m512d x = _mm512_set1_pd(v.sx[s]), y = _mm512_set1_pd(v.sy[s]);
+    const __m512d inf = _mm512_set1_pd(__builtin_inf());
+    // Locals, since a store through a lane pointer could otherwise alias the view.
+    double* __restrict__ const wx = v.wx;
+    double* __restrict__ const wy = v.wy;
+    double* __restrict__ const dist = v.dist;
+    const uint16_t* const list = v.window_blocks + s * v.blocks;
+    const int count = v.window_count[s];
+    __m512d best = inf;
+    for (int i = 0; i < count; ++i) {
+        const int at = kLaneBlock * (list[i] >> 8);
+        const auto k = static_cast<__mmask8>(list[i] & 0xFFu);
+        const __m512d dx = _mm512_sub_pd(x, _mm512_loadu_pd(wx + at));
+        const __m512d dy = _mm512_sub_pd(y, _mm512_loadu_pd(wy + at));
+        const __m512d d = _mm512_mask_add_pd(inf, k, _mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy));
+        _mm512_storeu_pd(dist + kLaneBlock * i, d);
+        best = _mm512_min_pd(best, d);
+    }
+    const double least = _mm512_reduce_min_pd(best);
+    if (!(least < kNoWinnerFrom)) return -1;
+    const __m512d l = _mm512_set1_pd(least);
+    // 8 listed blocks a 64-bit word of equality bits.
+    for (int first = 0;; first += 8) {
+        const int end = first + 8 < count ? first + 8 : count;
+        uint64_t equal = 0;
+        for (int i = first; i < end; ++i) {
+            const __mmask8 k =
+                _mm512_cmp_pd_mask(_mm512_loadu_pd(dist + kLaneBlock * i), l, _CMP_EQ_OQ);
+            equal |= uint64_t{k} << (kLaneBlock * (i - first));
+        }
+        if (equal != 0) {
+            const int bit = __builtin_ctzll(equal);
+            return kLaneBlock * (list[first + bit / kLaneBlock] >> 8) + bit % kLaneBlock;
+        }
+    }
+}
+
+// Moves the square of the epoch's half-width around lane q, or around the
+// origin when q is -1. Whole-vector stores, so that the next search's loads
+// take their values straight from the stores.
+void update(const VectorFitView& v, int s, int q, int epoch) {
+    const uint8_t* square =
+        v.square_masks +
+        ((q < 0 ? v.origin : q) * v.square_stride + v.half_width[epoch]) * v.blocks;
+    const __m512d x = _mm512_set1_pd(v.sx[s]), y = _mm512_set1_pd(v.sy[s]);
+    const __m512d alpha = _mm512_set1_pd(v.alpha[epoch]);
+    double* __restrict__ const wx = v.wx;
+    double* __restrict__ const wy = v.wy;
+    const int blocks = v.blocks;
+    for (int b = 0; b < blocks; ++b) {
+        const int at = kLaneBlock * b;
+        const __mmask8 k = square[b];
+        const __m512d ox = _mm512_loadu_pd(wx + at), oy = _mm512_loadu_pd(wy + at);
+        const __m512d mx = _mm512_add_pd(_mm512_mul_pd(_mm512_sub_pd(x, ox), alpha), ox);
+        const __m512d my = _mm512_add_pd(_mm512_mul_pd(_mm512_sub_pd(y, oy), alpha), oy);
+        _mm512_storeu_pd(wx + at, _mm512_mask_mov_pd(ox, k, _mm512_cvtps_pd(_mm512_cvtpd_ps(mx))));
+        _mm512_storeu_pd(wy + at, _mm512_mask_mov_pd(oy, k, _mm512_cvtps_pd(_mm512_cvtpd_ps(my))));
+    }
+}
+
+template <int N>
+void run(const VectorFitView* fits) {
+    for (int i = 0; i < N; ++i) build_masks(fits[i]);
+    const int samples = fits[0].samples;
+    for (int epoch = 0; epoch < fits[0].epochs; ++epoch) {
+        for (int t = 0; t < samples; ++t) {
+            int s[N], w[N];
+            for (int i = 0; i < N; ++i) {
+                s[i] = fits[i].order[epoch * samples + t];
+                w[i] = winner(fits[i], s[i]);
+            }
+            for (int i = 0; i < N; ++i) update(fits[i], s[i], w[i], epoch);
+        }
+    }
+}
+
+}  // namespace
+
+void vector_fit_avx512(const VectorFitView* fits, int count) {
+    if (count == 2)
+        run<2>(fits);
+    else
+        run<1>(fits);
+}
+
+}  // namespace match
