@@ -73,9 +73,12 @@ std::vector<SourceCharacter> characters_from_pages(const std::vector<std::string
         if (chars.empty())
             throw std::runtime_error("image " + path + " has no characters at " +
                                      threshold_text(settings.threshold));
-        for (size_t i = 0; i < chars.size(); ++i)
+        for (size_t i = 0; i < chars.size(); ++i) {
+            const bool starts_line = i == 0 || chars[i].line != chars[i - 1].line;
             out.push_back(SourceCharacter{std::move(chars[i].glyph), kUnknownLabel,
-                                          path + " character " + std::to_string(i + 1)});
+                                          path + " character " + std::to_string(i + 1),
+                                          starts_line});
+        }
     }
     return out;
 }

@@ -16,9 +16,10 @@
 namespace match {
 
 struct SourceCharacter {
-    Bitmap glyph;        // trimmed to its ink
-    char32_t label;      // kUnknownLabel when not known
-    std::string origin;  // for messages: "a.png" or "page.png character 7"
+    Bitmap glyph;              // trimmed to its ink
+    char32_t label;            // kUnknownLabel when not known
+    std::string origin;        // for messages: "a.png" or "page.png character 7"
+    bool starts_line = false;  // cut from a page: the first character of a line of text
 };
 
 struct ImageSettings {

@@ -2,6 +2,7 @@
 // programs' input image file) and a labels file, one line per frame.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,11 +10,12 @@
 #include "char_list.h"
 #include "character_sources.h"
 #include "input/frame_file_writer.h"
+#include "input/line_layout.h"
 #include "input/output_file.h"
 #include "labels_file.h"
+#include "output_clash.h"
 #include "state/capacities.h"
 #include "state/version.h"
-#include "output_clash.h"
 #include "tool_main.h"
 
 namespace match {
@@ -32,6 +34,7 @@ struct Collected {
     std::vector<Bitmap> frames;
     std::vector<char32_t> labels;
     std::vector<std::string> origins;
+    std::vector<int64_t> frames_per_line;  // of the pages' text lines; empty unless cut from pages
 };
 
 std::vector<char32_t> non_blank(const std::string& text) {
@@ -59,7 +62,8 @@ Collected from_text(const Settings& s, const FrameBox& box, ScaleMode mode) {
     const std::vector<char32_t> chars = non_blank(s.text);
     if (chars.empty()) throw std::invalid_argument("--text holds no characters");
     const FontFace font(s.font);
-    Collected c{frames_from_text(font, chars, box, parse_threshold(s.threshold), mode), chars, {}};
+    Collected c{
+        frames_from_text(font, chars, box, parse_threshold(s.threshold), mode), chars, {}, {}};
     for (char32_t ch : chars) c.origins.push_back("text character " + describe_char(ch));
     return c;
 }
@@ -69,10 +73,12 @@ Collected from_images(const Settings& s, const FrameBox& box, ScaleMode mode) {
     const std::vector<SourceCharacter> sources =
         s.segment ? characters_from_pages(s.inputs, image, SegmentOptions{s.min_area})
                   : characters_from_images(s.inputs, image);
-    Collected c{frames_from_sources(sources, box, mode), {}, {}};
+    Collected c{frames_from_sources(sources, box, mode), {}, {}, {}};
     for (const SourceCharacter& src : sources) {
         c.labels.push_back(src.label);
         c.origins.push_back(src.origin);
+        if (src.starts_line) c.frames_per_line.push_back(0);
+        if (!c.frames_per_line.empty()) ++c.frames_per_line.back();
     }
     if (!s.label_text.empty()) {
         const std::vector<char32_t> given = non_blank(s.label_text);
@@ -112,8 +118,22 @@ void refuse_clashes(const Settings& s, const std::string& labels_path) {
     std::vector<NamedPath> inputs;
     for (const std::string& image : s.inputs) inputs.push_back({"image", image});
     inputs.push_back({"--font", s.font});
-    const NamedPath outputs[] = {{"-o", s.output}, {"--labels-file", labels_path}};
+    const NamedPath outputs[] = {{"-o", s.output},
+                                 {"--labels-file", labels_path},
+                                 {"line layout", line_layout_path(s.output)}};
     refuse_output_clashes(inputs, outputs);
+}
+
+// The pages' line ends beside the frames; a layout left from an earlier run
+// of other inputs is taken away, so it cannot be read as this one's.
+void write_line_layout(const std::string& path, const std::vector<int64_t>& frames_per_line) {
+    if (frames_per_line.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        return;
+    }
+    const std::string text = line_layout_text(frames_per_line);
+    write_file_atomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
 int run(const Settings& s) {
@@ -132,8 +152,14 @@ int run(const Settings& s) {
     write_file_atomically(s.output, file);
     write_file_atomically(labels_path,
                           {reinterpret_cast<const uint8_t*>(labels.data()), labels.size()});
-    std::printf("%zu frames of %d x %d (%d bytes each) to %s, labels to %s\n", c.frames.size(),
-                geo.image_h, geo.image_v, geo.frame_bytes(), s.output.c_str(), labels_path.c_str());
+    write_line_layout(line_layout_path(s.output), c.frames_per_line);
+    const std::string lines = c.frames_per_line.empty()
+                                  ? std::string()
+                                  : ", " + std::to_string(c.frames_per_line.size()) + " lines to " +
+                                        line_layout_path(s.output);
+    std::printf("%zu frames of %d x %d (%d bytes each) to %s, labels to %s%s\n", c.frames.size(),
+                geo.image_h, geo.image_v, geo.frame_bytes(), s.output.c_str(), labels_path.c_str(),
+                lines.c_str());
     return 0;
 }
 

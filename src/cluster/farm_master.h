@@ -33,6 +33,7 @@
 #include "driver/run_outputs.h"
 #include "driver/run_report.h"
 #include "driver/run_stop.h"
+#include "driver/run_text.h"
 #include "driver/screen_output.h"
 #include "driver/stale_report.h"
 #include "platform/graphics.h"
@@ -76,12 +77,13 @@ class FarmMaster {
         in_ = open_inputs(args_, options_, Variant::kCandidates);
         warn_about_frame_file(in_);
         open_outputs(in_, options_, Variant::kProgram, Variant::kWaitEveryFrame, screen_, report_);
+        start_characters(in_, options_, report_, characters_);
         if (Variant::kWaitEveryFrame) show_separator(graphics_);
         share_setup();
         greet();
         library_ = std::make_unique<TemplateLibrary>(in_.records);
-        output_ = std::make_unique<OrderedOutput<Variant>>(options_, *library_, report_, graphics_,
-                                                           screen_);
+        output_ = std::make_unique<OrderedOutput<Variant>>(options_, *library_, report_,
+                                                           characters_, graphics_, screen_);
         scorer_ = std::make_unique<ChunkScorer<Variant>>(setup_, ::fileno(in_.img_file.get()),
                                                          slots_[0].threads, process_name(0));
         local_ = std::make_unique<LocalWorker<Variant>>(*scorer_);
@@ -226,6 +228,7 @@ class FarmMaster {
             if (!error.empty() && stop.end != RunEnd::error) stop = failure(std::move(error));
             screen_.close();
         }
+        end_characters(characters_, stop);
         std::fputs(stop.message.c_str(), stdout);
         std::fflush(stdout);
         end_report(report_, stop, output_ ? output_->frames_shown() : 0);
@@ -263,6 +266,7 @@ class FarmMaster {
     ScreenOutput screen_;
     RunInputs in_;
     RunReport report_;
+    RunCharacters characters_;
     RunSetup setup_;
     bool shared_ = false;
     std::vector<Slot> slots_;

@@ -17,6 +17,7 @@
 #include "driver/options.h"
 #include "driver/run_report.h"
 #include "driver/run_stop.h"
+#include "driver/run_text.h"
 #include "driver/screen_output.h"
 #include "platform/graphics.h"
 #include "recognition/frame_plan.h"
@@ -28,8 +29,13 @@ template <class Variant>
 class OrderedOutput {
   public:
     OrderedOutput(const Options& options, const TemplateLibrary& library, RunReport& report,
-                  Graphics& g, ScreenOutput& screen)
-        : options_(options), library_(library), report_(report), g_(g), screen_(screen) {}
+                  RunCharacters& characters, Graphics& g, ScreenOutput& screen)
+        : options_(options),
+          library_(library),
+          report_(report),
+          characters_(characters),
+          g_(g),
+          screen_(screen) {}
 
     // Whether write() draws, and so needs each frame's plan.
     bool draws() const { return options_.screen.has_value(); }
@@ -45,6 +51,7 @@ class OrderedOutput {
         r.outcome.column = ImageNo;
         report_.write_frame(r.outcome);
         check_report(report_);
+        write_characters(characters_, r.outcome);
         ++frames_shown_;
         ++ImageNo;
         if (Variant::kWaitEveryFrame && ImageNo % 25 == 0) {
@@ -59,6 +66,7 @@ class OrderedOutput {
     const Options& options_;
     const TemplateLibrary& library_;
     RunReport& report_;
+    RunCharacters& characters_;
     Graphics& g_;
     ScreenOutput& screen_;
     int32_t ImageNo = 0;

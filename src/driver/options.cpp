@@ -69,7 +69,7 @@ std::string parse_option(std::string_view word, Options& o) {
     if (!has_value) {
         if (name == "--seed" || name == "--report" || name == "--screen" || name == "--display" ||
             name == "--threads" || name == "--weights" || name == "--path" ||
-            name == "--report-detail") {
+            name == "--report-detail" || name == "--text") {
             return std::string(name) + " needs a value: " + std::string(name) + "=...";
         }
         return "unknown option " + std::string(word);
@@ -78,9 +78,12 @@ std::string parse_option(std::string_view word, Options& o) {
         uint32_t seed = 0;
         if (!parse_unsigned(value, seed)) return bad("a whole number from 0 to 4294967295");
         o.seed = seed;
-    } else if (name == "--report" || name == "--screen") {
+    } else if (name == "--report" || name == "--screen" || name == "--text") {
         if (value.empty()) return bad("a file path");
-        (name == "--report" ? o.report : o.screen) = std::string(value);
+        std::optional<std::string>& path = name == "--report"   ? o.report
+                                           : name == "--screen" ? o.screen
+                                                                : o.text;
+        path = std::string(value);
     } else if (name == "--display") {
         if (value == "auto")
             o.display = DisplayBackend::automatic;

@@ -25,6 +25,7 @@ struct Options {
     std::optional<std::string> report;  // "-" is standard output
     std::optional<std::string> screen;
     ReportDetail report_detail = ReportDetail::full;
+    std::optional<std::string> text;  // "-" is standard output
     DisplayBackend display = DisplayBackend::automatic;
     int threads = 0;  // 0: the hardware's threads
     FitPath path = FitPath::fast;

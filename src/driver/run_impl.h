@@ -24,6 +24,7 @@
 #include "driver/run_outputs.h"
 #include "driver/run_report.h"
 #include "driver/run_stop.h"
+#include "driver/run_text.h"
 #include "driver/scoring_pool.h"
 #include "driver/screen_output.h"
 #include "driver/stale_report.h"
@@ -64,6 +65,7 @@ class Run {
         rng_.state = in_.seed;
         frames_.emplace(in_.img_file.get(), in_.image_path);
         open_outputs(in_, options_, Variant::kProgram, Variant::kWaitEveryFrame, screen_, report_);
+        start_characters(in_, options_, report_, characters_);
         start_scoring();
         ImageNo = 0;
         if (Variant::kWaitEveryFrame) show_separator(graphics_);
@@ -151,6 +153,7 @@ class Run {
         screen_.refresh(true);
         report_.write_frame(r.outcome);
         check_report(report_);
+        write_characters(characters_, r.outcome);
         ++frames_shown_;
         ++ImageNo;
     }
@@ -213,6 +216,7 @@ class Run {
             if (!error.empty() && stop.end != RunEnd::error) stop = failure(std::move(error));
             screen_.close();
         }
+        end_characters(characters_, stop);
         std::fputs(stop.message.c_str(), stdout);
         std::fflush(stdout);
         end_report(report_, stop, frames_shown_);
@@ -230,6 +234,7 @@ class Run {
     ScreenOutput screen_;
     RunInputs in_;
     RunReport report_;
+    RunCharacters characters_;
     Lcg rng_;  // at the first template of the next frame read
     std::unique_ptr<TemplateLibrary> library_;
     FrameContext context_;

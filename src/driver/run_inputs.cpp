@@ -48,8 +48,8 @@ bool same_file(const std::string& a, const std::string& b) {
 // A file that does run out early is run as it is, with a warning.
 void check_support_read(const RunInputs& in) {
     if (std::ferror(in.in_file.get()) != 0) {
-        throw failure("cannot read support file " + in.support_path + ": " +
-                      std::strerror(errno) + "\n");
+        throw failure("cannot read support file " + in.support_path + ": " + std::strerror(errno) +
+                      "\n");
     }
     const std::optional<int> held = support_records_held(in.in_file.get(), in.records);
     if (held && *held < in.AllCharNo) {
@@ -113,14 +113,19 @@ void refuse_input_as_output(const RunInputs& in, const char* option, const std::
 }
 
 void refuse_same_output(const std::string& screen, const std::string& report) {
+    refuse_same_output("--screen", screen, "--report", report);
+}
+
+void refuse_same_output(const char* option_a, const std::string& a, const char* option_b,
+                        const std::string& b) {
     // Neither file need exist yet: compare the paths made whole as well.
     const auto whole = [](const std::string& path) {
         std::error_code ec;
         const auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
         return ec ? std::filesystem::path(path) : p;
     };
-    if (same_file(screen, report) || whole(screen) == whole(report)) {
-        throw failure("--screen " + screen + " and --report " + report +
+    if (same_file(a, b) || whole(a) == whole(b)) {
+        throw failure(std::string(option_a) + " " + a + " and " + option_b + " " + b +
                       " name one file; give each its own\n");
     }
 }

@@ -42,5 +42,8 @@ void refuse_input_as_output(const RunInputs& in, const char* option, const std::
 
 // Refuses --screen and --report naming one file.
 void refuse_same_output(const std::string& screen, const std::string& report);
+// The same for any two outputs, named by their options.
+void refuse_same_output(const char* option_a, const std::string& a, const char* option_b,
+                        const std::string& b);
 
 }  // namespace match

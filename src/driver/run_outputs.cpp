@@ -50,7 +50,7 @@ void open_outputs(const RunInputs& in, const Options& options, const char* progr
     const RunDescription d{program,         in.seed,        in.support_path, in.image_path,
                            in.char_num_arg, in.image_h_arg, in.image_v_arg,  in.search_range_arg,
                            options.weights};
-    const ReportForm form{options.report_detail};
+    const ReportForm form{options.report_detail, {}};
     report.set_form(form);
     report.write(run_line(d, form));
     check_report(report);

@@ -83,12 +83,25 @@ void append_frame_fields(std::string& out, const FrameOutcome& f) {
     out += ']';
 }
 
+// The candidates' characters, when the set names them.
+void append_characters(std::string& out, const FrameOutcome& f, const ReportForm& form) {
+    if (form.characters.empty()) return;
+    out += ",\"characters\":[";
+    for (size_t i = 0; i < f.candidates.size(); ++i) {
+        if (i != 0) out += ',';
+        const auto c = static_cast<size_t>(f.candidates[i]);
+        append_json_string(out, c < form.characters.size() ? form.characters[c] : "?");
+    }
+    out += ']';
+}
+
 // The candidates and the place sum of each, in the candidates' order.
-std::string candidates_line(const FrameOutcome& f) {
+std::string candidates_line(const FrameOutcome& f, const ReportForm& form) {
     std::string out;
     append_frame_fields(out, f);
     out += ",\"candidates\":";
     append_int_list<int16_t>(out, f.candidates);
+    append_characters(out, f, form);
     std::vector<int16_t> places;
     for (const int16_t c : f.candidates) {
         const auto at = static_cast<size_t>(c);
@@ -103,7 +116,7 @@ std::string candidates_line(const FrameOutcome& f) {
 }  // namespace
 
 std::string frame_line(const FrameOutcome& f, const ReportForm& form) {
-    if (form.detail == ReportDetail::candidates) return candidates_line(f);
+    if (form.detail == ReportDetail::candidates) return candidates_line(f, form);
     std::string out;
     append_frame_fields(out, f);
     out += ",\"templates\":[";
@@ -123,6 +136,7 @@ std::string frame_line(const FrameOutcome& f, const ReportForm& form) {
     append_int_list<int16_t>(out, f.total_rank);
     out += ",\"candidates\":";
     append_int_list<int16_t>(out, f.candidates);
+    append_characters(out, f, form);
     out += '}';
     return out;
 }

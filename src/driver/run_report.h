@@ -26,6 +26,9 @@ struct RunDescription {
 
 struct ReportForm {
     ReportDetail detail = ReportDetail::full;
+    // Each template's character in UTF-8, when the set has a character list:
+    // frame records then name their candidates' characters.
+    std::vector<std::string> characters;
 };
 
 // The run line names a detail other than the full one.
@@ -42,6 +45,9 @@ class RunReport {
     bool open(const std::string& path);
     bool active() const { return out_ != nullptr; }
     void set_form(const ReportForm& form) { form_ = form; }
+    void set_characters(std::vector<std::string> characters) {
+        form_.characters = std::move(characters);
+    }
     const ReportForm& form() const { return form_; }
     // The frame's line in the report's form.
     void write_frame(const FrameOutcome& frame) { write(frame_line(frame, form_)); }

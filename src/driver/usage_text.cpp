@@ -28,6 +28,8 @@ void print_option_list() {
         "    --report=PATH       write a JSON Lines run report to PATH (- for standard output)\n"
         "    --report-detail=D   full (default) or candidates: per frame only its fields,\n"
         "                        its candidates and their place sums\n"
+        "    --text=PATH         the top candidate's character of every frame (- for standard\n"
+        "                        output), lines as the page's; needs SUPPORT.chars\n"
         "    --screen=PATH       write the final screen as a PNG (axmatch also every page)\n"
         "    --display=MODE      auto, window or none (default auto)\n"
         "    --threads=N         worker threads, 1 to 1024 (default: the hardware's)\n"

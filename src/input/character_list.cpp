@@ -1,15 +1,11 @@
 #include "input/character_list.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "input/output_file.h"
+#include "input/text_file.h"
 #include "input/utf8.h"
 
 namespace match {
@@ -69,21 +65,10 @@ std::vector<char32_t> parse_character_list(std::string_view text) {
 }
 
 std::optional<std::vector<char32_t>> read_character_list(const std::string& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
-    if (status.type() == std::filesystem::file_type::directory)
-        throw std::runtime_error("cannot read " + path + ": it is a directory");
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path + ": " +
-                                 (errno != 0 ? std::strerror(errno) : "cannot open"));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("cannot read " + path + ": read error");
+    const std::optional<std::string> text = read_text_file_if_present(path);
+    if (!text) return std::nullopt;
     try {
-        return parse_character_list(text.str());
+        return parse_character_list(*text);
     } catch (const std::invalid_argument& e) {
         throw std::runtime_error(path + " " + e.what());
     }

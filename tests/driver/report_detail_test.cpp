@@ -30,10 +30,10 @@ TEST(ReportDetail, CandidatesLineHoldsTheFrameItsCandidatesAndTheirPlaces) {
     f.templates.resize(4);
     f.total_rank = {40, 12, 30, 25};
     f.candidates = {1, 3, 2};
-    EXPECT_EQ(frame_line(f, {ReportDetail::candidates}),
+    EXPECT_EQ(frame_line(f, {ReportDetail::candidates, {}}),
               "{\"frame\":7,\"column\":2,\"samples\":31,\"center\":[12.5,3.25],"
               "\"candidates\":[1,3,2],\"places\":[12,25,30]}");
-    EXPECT_EQ(frame_line(f), frame_line(f, {ReportDetail::full}));
+    EXPECT_EQ(frame_line(f), frame_line(f, {ReportDetail::full, {}}));
 }
 
 TEST(ReportDetail, IsParsedAndRefusedByName) {

@@ -116,6 +116,8 @@ TEST(Mkframes, ALineOfTextIsCutIntoItsCharactersInReadingOrder) {
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(test::read_bytes(dir.file("f")).size(), l.boxes.size() * 512);
     EXPECT_EQ(test::read_bytes(dir.file("l")), "H\ni\nj\n0\nO\nq\nf\ni\ng\n8\n1\n");
+    // Where each line of the page ends: six characters, then five.
+    EXPECT_EQ(test::read_bytes(dir.file("f.lines")), "6\n5\n");
 
     // Frames in reading order: the frames of the line match frames of the
     // characters cut one per image, in the order of the text.
@@ -132,6 +134,11 @@ TEST(Mkframes, ALineOfTextIsCutIntoItsCharactersInReadingOrder) {
     }
     ASSERT_EQ(run_tool("mkframes", args).status, 0);
     EXPECT_EQ(test::read_bytes(dir.file("f")), test::read_bytes(dir.file("g")));
+    // One image per character has no lines; a layout left from the page is taken away.
+    EXPECT_FALSE(std::filesystem::exists(dir.file("g.lines")));
+    args[1] = dir.file("f");
+    ASSERT_EQ(run_tool("mkframes", args).status, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("f.lines")));
 }
 
 TEST(Mkframes, RefusesBadInputsWithOneClearLine) {

@@ -1,0 +1,61 @@
+#include "input/line_layout.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "input/text_file.h"
+
+namespace match {
+namespace {
+
+// Beyond any frames file the programs can read.
+constexpr int64_t kMaxCount = int64_t{1} << 48;
+
+int64_t line_count(std::string_view body) {
+    int64_t value = 0;
+    const auto [end, err] = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (body.empty() || err != std::errc{} || end != body.data() + body.size() || value < 1 ||
+        value > kMaxCount)
+        throw std::invalid_argument("'" + std::string(body.substr(0, 20)) +
+                                    "' is not a number of frames from 1 up");
+    return value;
+}
+
+}  // namespace
+
+std::string line_layout_path(const std::string& frames_path) {
+    return frames_path + ".lines";
+}
+
+std::string line_layout_text(std::span<const int64_t> frames_per_line) {
+    std::string out;
+    for (const int64_t n : frames_per_line) out += std::to_string(n) + "\n";
+    return out;
+}
+
+std::vector<int64_t> parse_line_layout(std::string_view text) {
+    if (text.empty()) throw std::invalid_argument("line 1: no lines");
+    std::vector<int64_t> out;
+    for (size_t line = 1; !text.empty(); ++line) {
+        const size_t end = text.find('\n');
+        try {
+            out.push_back(line_count(text.substr(0, end)));
+        } catch (const std::invalid_argument& e) {
+            throw std::invalid_argument("line " + std::to_string(line) + ": " + e.what());
+        }
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return out;
+}
+
+std::optional<std::vector<int64_t>> read_line_layout(const std::string& path) {
+    const std::optional<std::string> text = read_text_file_if_present(path);
+    if (!text) return std::nullopt;
+    try {
+        return parse_line_layout(*text);
+    } catch (const std::invalid_argument& e) {
+        throw std::runtime_error(path + " " + e.what());
+    }
+}
+
+}  // namespace match
