@@ -2,7 +2,8 @@
 // bit for bit those of check_global_energy and check_topology_energy: the
 // same per-point values, the template neighbours taken from the prepared
 // template instead of searched again, the fitted neighbours searched once per
-// grid position in a bucket grid, and the faster summary step.
+// grid position (a vector scan over all pairs, or a bucket grid), and the
+// faster summary step.
 #pragma once
 
 #include <array>
@@ -10,9 +11,11 @@
 #include "energy/fast_summary.h"
 #include "energy/fitted_neighbour_grid.h"
 #include "energy/global_energy.h"
+#include "energy/neighbour_scan_kernels.h"
 #include "energy/prepared_template.h"
 #include "energy/summary_step.h"
 #include "energy/topology_energy.h"
+#include "fitting/instruction_set.h"
 #include "state/frame_record.h"
 #include "state/template_record.h"
 
@@ -24,6 +27,10 @@ struct FastEnergyScratch {
     std::array<float, 2 * kMaxSupport> mapped_coor{};                // per position
     std::array<std::array<GridNeighbour, 4>, kMaxSupport> fitted{};  // per position
     FittedNeighbourGrid grid;
+    // The vector scan, for templates of up to kMaxScanBlocks blocks.
+    InstructionSet isa = run_instruction_set();
+    alignas(64) std::array<double, kMaxScanBlocks * kScanLanes> scan_x{}, scan_y{};
+    std::array<int32_t, 4 * kMaxScanBlocks * kScanLanes> nearest{};
 };
 
 template <class Variant>
@@ -34,7 +41,12 @@ bool fast_global_energy(const TemplateFit& t, FastEnergyScratch& scratch, Energy
     return true;
 }
 
-// topology_values with the prepared template neighbours and the grid.
+// fitted_neighbours of every position into s.fitted: the vector scan where
+// it runs and pays, the bucket grid elsewhere; the same results.
+void fast_fitted_neighbours(const TemplateIndex& ix, FastEnergyScratch& s);
+
+// topology_values with the prepared template neighbours and the fitted
+// neighbours searched once per position.
 int fast_topology_values(const TemplateFit& t, const PreparedTemplate& pt, FastEnergyScratch& s);
 
 template <class Variant>

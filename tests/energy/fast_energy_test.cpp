@@ -7,6 +7,7 @@
 #include "common/random_templates.h"
 #include "energy/fast_summary.h"
 #include "energy/global_energy.h"
+#include "fitting/instruction_set.h"
 #include "state/variant.h"
 
 namespace match {
@@ -51,8 +52,10 @@ struct Energies {
 // A randomly fitted template scored both ways.
 template <class Variant>
 void score_both_ways(const FrameSamples& f, const TemplateRecord& rec, int16_t search_factor,
-                     uint32_t seed, Energies& want, Energies& got, bool& fitted) {
+                     uint32_t seed, InstructionSet isa, Energies& want, Energies& got,
+                     bool& fitted) {
     auto ws = std::make_unique<FitWorkspace>();
+    ws->fast_energy.isa = isa;
     fitted = testing::load<Variant>(f, rec, search_factor, ws->fit);
     if (!fitted) return;
     Lcg rng{seed};
@@ -73,16 +76,21 @@ void expect_same_energies(uint32_t seed) {
     if (r.below(3) == 0) {  // a wide frame: fitted points far apart in pixels
         f.image_width = f.image_height = f.image_dim = static_cast<int16_t>(r.between(100, 3000));
     }
-    Energies want, got;
-    bool fitted = false;
-    score_both_ways<Variant>(f, rec, static_cast<int16_t>(r.between(1, 8)), seed, want, got,
-                             fitted);
-    if (!fitted) return;
-    EXPECT_EQ(want.global_ok, got.global_ok) << seed;
-    EXPECT_TRUE(same_triple(want.global, got.global)) << "global, seed " << seed;
-    EXPECT_EQ(want.topology_ok, got.topology_ok) << seed;
-    if (want.topology_ok) {
-        EXPECT_TRUE(same_triple(want.topology, got.topology)) << "topology, seed " << seed;
+    const auto search_factor = static_cast<int16_t>(r.between(1, 8));
+    for (const InstructionSet isa : kInstructionSets) {
+        if (!processor_runs(isa)) continue;
+        Energies want, got;
+        bool fitted = false;
+        score_both_ways<Variant>(f, rec, search_factor, seed, isa, want, got, fitted);
+        if (!fitted) return;
+        const std::string where =
+            "seed " + std::to_string(seed) + " " + std::string(instruction_set_name(isa));
+        EXPECT_EQ(want.global_ok, got.global_ok) << where;
+        EXPECT_TRUE(same_triple(want.global, got.global)) << "global, " << where;
+        EXPECT_EQ(want.topology_ok, got.topology_ok) << where;
+        if (want.topology_ok) {
+            EXPECT_TRUE(same_triple(want.topology, got.topology)) << "topology, " << where;
+        }
     }
 }
 
@@ -109,6 +117,18 @@ TEST(FastEnergy, TopologyAsTheReferenceOnReachAndCellEdges) {
         {{{0, 0}, {0, 4}, {4, 0}, {4, 4}}, {{32, 32}, {38, 40}, {40, 38}, {32, 42}}},
         {{{0, 0}, {5, 0}}, {{-1e-7f, 0}, {10, 0}}},
         {{{0, 0}, {0, 5}}, {{0, -1e-7f}, {0, 10}}},
+        // Positions 1 and 9, one lane of two blocks of 8, equally near 0 on one side.
+        {{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}, {0, 9}},
+         {{20, 20},
+          {23, 24},
+          {50, 2},
+          {50, 14},
+          {50, 26},
+          {50, 38},
+          {50, 50},
+          {2, 50},
+          {14, 50},
+          {24, 23}}},
     };
     for (const Case& k : cases) {
         TemplateRecord rec;
@@ -123,11 +143,18 @@ TEST(FastEnergy, TopologyAsTheReferenceOnReachAndCellEdges) {
             ws->fit.char_support[p].weight[1] = k.pixels[p].second / 64.0f;
         }
         const PreparedTemplate ix = prepare_template(rec);
-        EnergyTriple want, got;
+        EnergyTriple want;
         const bool want_ok = check_topology_energy<SingleScale>(f, ws->fit, ws->scratch, want);
-        const bool got_ok = fast_topology_energy<SingleScale>(f, ws->fit, ix, ws->fast_energy, got);
-        EXPECT_EQ(want_ok, got_ok);
-        EXPECT_TRUE(same_triple(want, got)) << "first place " << k.pixels[0].first;
+        for (const InstructionSet isa : kInstructionSets) {
+            if (!processor_runs(isa)) continue;
+            ws->fast_energy.isa = isa;
+            EnergyTriple got;
+            const bool got_ok =
+                fast_topology_energy<SingleScale>(f, ws->fit, ix, ws->fast_energy, got);
+            EXPECT_EQ(want_ok, got_ok) << instruction_set_name(isa);
+            EXPECT_TRUE(same_triple(want, got))
+                << "first place " << k.pixels[0].first << " " << instruction_set_name(isa);
+        }
     }
 }
 
