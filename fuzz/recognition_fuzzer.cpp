@@ -85,8 +85,8 @@ bool score(const FrameSamples& f, const TemplateRecord& rec, int c, const Case& 
     bool accepted = false;
     if (const LoadRefusal r =
             load_template<Variant>(rec, c, f.pattern_no, k.search_factor, ws.fit, accepted)) {
-        require(r.message.back() == '\n' && r.message.find('\n') == r.message.size() - 1);
-        require(r.message.rfind("template " + std::to_string(c) + " ", 0) == 0);
+        require(r->message.back() == '\n' && r->message.find('\n') == r->message.size() - 1);
+        require(r->message.rfind("template " + std::to_string(c) + " ", 0) == 0);
         return false;
     }
     if (!accepted) {

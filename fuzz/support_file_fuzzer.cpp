@@ -41,7 +41,7 @@ void check_loading(const TemplateRecord& rec, int char_no, int16_t pattern_no,
     const LoadRefusal refusal =
         load_template<Variant>(rec, char_no, pattern_no, search_factor, t, accepted);
     if (refusal) {
-        const std::string& m = refusal.message;
+        const std::string& m = refusal->message;
         require(m.back() == '\n' && m.find('\n') == m.size() - 1);
         require(m.rfind("template " + std::to_string(char_no) + " ", 0) == 0);
         return;

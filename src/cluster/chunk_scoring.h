@@ -23,6 +23,7 @@
 #include "recognition/frame_plan.h"
 #include "recognition/template_library.h"
 #include "recognition/template_scoring.h"
+#include "state/messages.h"
 
 namespace match {
 
@@ -58,7 +59,7 @@ class ChunkScorer {
     // A chunk dealt by another process: its frames read here first.
     ChunkResults score(const Chunk& chunk) {
         std::vector<FramePlan> plans(chunk.frames.size());
-        std::vector<std::optional<std::string>> errors(chunk.frames.size());
+        std::vector<std::optional<RunStop>> errors(chunk.frames.size());
         run_parallel(plans.size(), threads_,
                      [&](size_t e, int) { errors[e] = read_frame(chunk.frames[e], plans[e]); });
         return score(chunk.seq, plans, errors);
@@ -66,12 +67,12 @@ class ChunkScorer {
 
     // A chunk whose plans the dealer made in this process.
     ChunkResults score(const Chunk& chunk, std::span<const FramePlan> plans) {
-        return score(chunk.seq, plans, std::vector<std::optional<std::string>>(plans.size()));
+        return score(chunk.seq, plans, std::vector<std::optional<RunStop>>(plans.size()));
     }
 
   private:
     ChunkResults score(uint64_t seq, std::span<const FramePlan> plans,
-                       std::span<const std::optional<std::string>> errors) {
+                       std::span<const std::optional<RunStop>> errors) {
         struct Item {
             size_t frame, place;
         };
@@ -109,7 +110,7 @@ class ChunkScorer {
 
     // The frame's plan from this process's reading of the file; the stop
     // when it reads differently from the dealer's.
-    std::optional<std::string> read_frame(const ChunkFrame& cf, FramePlan& plan) const {
+    std::optional<RunStop> read_frame(const ChunkFrame& cf, FramePlan& plan) const {
         std::vector<uint8_t> image(static_cast<size_t>(geo_.frame_bytes()));
         const auto offset = static_cast<off_t>(cf.frame) * geo_.frame_bytes();
         FrameSamples samples;
@@ -117,9 +118,7 @@ class ChunkScorer {
         if (!whole || take_samples<Variant>(ctx_.path, geo_, image, cf.frame, samples) ||
             samples.pattern_no != cf.samples) {
             plan.frame = cf.frame;
-            return "frame " + std::to_string(cf.frame) + " of " + image_path_ +
-                   " reads differently on " + where_ +
-                   "; every host must see the same frames file\n";
+            return failure(msg::frame_reads_differently(cf.frame, image_path_, where_));
         }
         plan = plan_frame<Variant>(cf.frame, std::move(samples), library_.records(), Lcg{cf.start});
         return std::nullopt;

@@ -38,6 +38,7 @@
 #include "driver/stale_report.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "state/messages.h"
 
 namespace match {
 
@@ -71,7 +72,7 @@ class FarmMaster {
     void start() {
         initgraph(graphics_, DisplayBackend::none, Variant::kProgram);
         if (const int code = graphresult(graphics_); code != grOk) {
-            throw failure(std::string(grapherrormsg(code)) + "\n");
+            throw failure(msg::graphics_failed(grapherrormsg(code)));
         }
         screen_.attach(graphics_, keyboard_);
         in_ = open_inputs(args_, options_, Variant::kCandidates);
@@ -93,8 +94,7 @@ class FarmMaster {
     uint64_t frames_file_size() const {
         struct stat st {};
         if (::fstat(::fileno(in_.img_file.get()), &st) != 0 || !S_ISREG(st.st_mode)) {
-            throw failure("frames file " + in_.image_path +
-                          " is not a regular file; a cluster run reads its frames by offset\n");
+            throw failure(msg::frames_not_regular(in_.image_path));
         }
         return static_cast<uint64_t>(st.st_size);
     }
@@ -124,8 +124,7 @@ class FarmMaster {
         for (int r = 1; r < mpi_.size(); ++r) {
             WorkerHello hello;
             if (!decode_hello(wait_for(r, {Tag::hello}).bytes, hello)) {
-                hello = {1,
-                         "process " + std::to_string(r) + " sent an answer that cannot be read\n"};
+                hello = {1, msg::unreadable_answer(r)};
             }
             slots_[static_cast<size_t>(r)].threads = hello.threads;
             if (error.empty()) error = hello.error;
@@ -134,8 +133,8 @@ class FarmMaster {
     }
 
     void farm() {
-        FramePass<Variant> pass(in_.img_file.get(), in_.image_path, in_.geo, library_->records(), options_.path,
-                                in_.seed);
+        FramePass<Variant> pass(in_.img_file.get(), in_.image_path, in_.geo, library_->records(),
+                                options_.path, in_.seed);
         const int64_t total = static_cast<int64_t>(setup_.image_bytes / in_.geo.frame_bytes());
         int all_threads = 0;
         for (const Slot& s : slots_) all_threads += s.threads;
@@ -189,8 +188,7 @@ class FarmMaster {
             --slots_[static_cast<size_t>(m->source)].out;
             ChunkResults r;
             if (!decode_results(m->bytes, r)) {
-                throw failure("process " + std::to_string(m->source) +
-                              " sent results that cannot be read\n");
+                throw failure(msg::unreadable_results(m->source));
             }
             arrived_.emplace(r.seq, std::move(r));
             any = true;
@@ -214,8 +212,7 @@ class FarmMaster {
             }
             ++written_;
             if (plans && plans->size() != r.frames.size()) {
-                throw failure("results of chunk " + std::to_string(r.seq) +
-                              " do not match the frames dealt\n");
+                throw failure(msg::results_do_not_match(r.seq));
             }
             for (size_t e = 0; e < r.frames.size(); ++e)
                 output_->write(r.frames[e], plans ? &(*plans)[e] : nullptr);
@@ -224,8 +221,8 @@ class FarmMaster {
 
     int finish(RunStop stop) {
         if (screen_.attached()) {
-            std::string error = screen_.write_final();
-            if (!error.empty() && stop.end != RunEnd::error) stop = failure(std::move(error));
+            std::optional<RunStop> failed = screen_.write_final();
+            if (failed && stop.end != RunEnd::error) stop = std::move(*failed);
             screen_.close();
         }
         end_characters(characters_, stop);

@@ -16,23 +16,23 @@
 #include "cluster/run_setup.h"
 #include "driver/options.h"
 #include "driver/run_inputs.h"
+#include "state/messages.h"
 
 namespace match {
 
-// Why this process cannot read the frames the first one reads; empty when it can.
-inline std::string frames_file_problem(const RunSetup& setup, std::FILE* file,
-                                       const std::string& here) {
-    if (file == nullptr) return "cannot open file " + setup.image_path + " on " + here + "\n";
+// Why this process cannot read the frames the first one reads; none when it can.
+inline std::optional<RunStop> frames_file_problem(const RunSetup& setup, std::FILE* file,
+                                                  const std::string& here) {
+    if (file == nullptr) return failure(msg::cannot_open_frames_on(setup.image_path, here));
     struct stat st {};
     if (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode) ||
         static_cast<uint64_t>(st.st_size) != setup.image_bytes) {
         const std::string size_here = S_ISREG(st.st_mode) ? std::to_string(st.st_size) + " bytes"
                                                           : std::string("not a regular file");
-        return "frames file " + setup.image_path + " is " + std::to_string(setup.image_bytes) +
-               " bytes on " + setup.origin + " but " + size_here + " on " + here +
-               "; every host must see the same frames file\n";
+        return failure(msg::frames_differ_in_size(setup.image_path, setup.image_bytes, setup.origin,
+                                                  size_here, here));
     }
-    return {};
+    return std::nullopt;
 }
 
 template <class Variant>
@@ -49,10 +49,9 @@ int run_worker(const Options& options, const MpiSession& mpi) {
     WorkerHello hello;
     hello.threads = mpi.threads(options.threads);
     if (setup.program != Variant::kProgram) {
-        hello.error = here + " runs " + Variant::kProgram + " and " + setup.origin + " runs " +
-                      setup.program + "; every process must run the same program\n";
-    } else {
-        hello.error = frames_file_problem(setup, file.get(), here);
+        hello.error = msg::programs_differ(here, Variant::kProgram, setup.origin, setup.program);
+    } else if (auto problem = frames_file_problem(setup, file.get(), here)) {
+        hello.error = problem->message;
     }
     send_now(0, Tag::hello, encode_hello(hello));
 

@@ -61,7 +61,7 @@ class FramePass {
             }
             const FrameRead got = reader_.read(image_);
             if (got == FrameRead::failed) {
-                stop_ = failure(reader_.failure());
+                stop_ = reader_.failure();
                 break;
             }
             if (got == FrameRead::end) {

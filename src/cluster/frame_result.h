@@ -12,12 +12,13 @@
 
 #include "cluster/wire_format.h"
 #include "driver/run_report.h"
+#include "state/stop.h"
 
 namespace match {
 
 struct FrameResult {
-    FrameOutcome outcome;             // outcome.frame is the frame's index
-    std::optional<std::string> stop;  // the run's message, line end included
+    FrameOutcome outcome;         // outcome.frame is the frame's index
+    std::optional<RunStop> stop;  // a failure: only its message goes on the wire
 };
 
 struct ChunkResults {
@@ -72,7 +73,7 @@ inline std::vector<uint8_t> encode_results(const ChunkResults& results) {
     for (const FrameResult& f : results.frames) {
         result_detail::put_outcome(w, f.outcome);
         w.put(static_cast<uint8_t>(f.stop.has_value()));
-        if (f.stop) w.put_string(*f.stop);
+        if (f.stop) w.put_string(f.stop->message);
     }
     return std::move(w.bytes());
 }
@@ -85,7 +86,7 @@ inline bool decode_results(std::span<const uint8_t> bytes, ChunkResults& results
     for (FrameResult& f : results.frames) {
         result_detail::get_outcome(r, f.outcome);
         f.stop.reset();
-        if (r.get<uint8_t>() != 0) f.stop = r.get_string();
+        if (r.get<uint8_t>() != 0) f.stop = failure(r.get_string());
     }
     return r.complete();
 }

@@ -47,7 +47,7 @@ class OrderedOutput {
             warn_when_screen_full<Variant>(ImageNo);
             draw_frame<Variant>(g_, *plan, library_, r.outcome, r.stop, ImageNo);
         }
-        if (r.stop) throw failure(*r.stop);
+        if (r.stop) throw *r.stop;
         r.outcome.column = ImageNo;
         report_.write_frame(r.outcome);
         check_report(report_);

@@ -17,6 +17,7 @@
 #include "recognition/frame_outcome.h"
 #include "recognition/frame_plan.h"
 #include "recognition/template_library.h"
+#include "state/stop.h"
 
 namespace match {
 
@@ -47,8 +48,7 @@ class FrameDrawing {
 // the template that stopped it, when one did, else whole with its candidates.
 template <class Variant>
 void draw_frame(Graphics& g, const FramePlan& plan, const TemplateLibrary& library,
-                const FrameOutcome& outcome, const std::optional<std::string>& stop,
-                int32_t ImageNo) {
+                const FrameOutcome& outcome, const std::optional<RunStop>& stop, int32_t ImageNo) {
     FrameDrawing<Variant> drawing(g, plan.samples, library.size(), ImageNo);
     const size_t before = outcome.templates.size();  // scored before the stop, if any
     TemplateScore stopped, scored;

@@ -36,6 +36,7 @@
 #include "recognition/frame_assembly.h"
 #include "recognition/frame_plan.h"
 #include "recognition/template_scoring.h"
+#include "state/messages.h"
 
 namespace match {
 
@@ -56,7 +57,7 @@ class Run {
     void start() {
         initgraph(graphics_, options_.display, Variant::kProgram);
         if (const int code = graphresult(graphics_); code != grOk) {
-            throw failure(std::string(grapherrormsg(code)) + "\n");
+            throw failure(msg::graphics_failed(grapherrormsg(code)));
         }
         screen_.attach(graphics_, keyboard_);
         prompt_.start(!options_.batch && !graphics_.window);
@@ -114,8 +115,7 @@ class Run {
             check_interrupt();  // a long stretch of frames without ink is read here alone
             const FrameRead got = frames_->read(in_.source_image);
             if (got != FrameRead::frame) {
-                if (got == FrameRead::failed)
-                    ahead_.push_back({nullptr, failure(frames_->failure())});
+                if (got == FrameRead::failed) ahead_.push_back({nullptr, frames_->failure()});
                 input_ended_ = true;
                 break;
             }
@@ -147,7 +147,7 @@ class Run {
         FrameRecognition r = assemble_frame<Variant>(
             plan, *library_, options_.weights, tables_,
             [&](size_t k) -> const TemplateScore& { return pool_->wait(job, k, work_); }, steps);
-        if (r.stop) throw failure(std::move(*r.stop));
+        if (r.stop) throw std::move(*r.stop);
         r.outcome.column = ImageNo;
         drawing.candidates(r.outcome.candidates);
         screen_.refresh(true);
@@ -212,8 +212,8 @@ class Run {
         if (pool_) pool_->stop();
         progress_.clear();
         if (graphics_started()) {
-            std::string error = screen_.write_final();
-            if (!error.empty() && stop.end != RunEnd::error) stop = failure(std::move(error));
+            std::optional<RunStop> failed = screen_.write_final();
+            if (failed && stop.end != RunEnd::error) stop = std::move(*failed);
             screen_.close();
         }
         end_characters(characters_, stop);

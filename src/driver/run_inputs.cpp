@@ -12,6 +12,7 @@
 #include "driver/run_stop.h"
 #include "input/support_extent.h"
 #include "state/capacities.h"
+#include "state/messages.h"
 
 namespace match {
 namespace {
@@ -19,9 +20,7 @@ namespace {
 int64_t checked_argument(const char* name, const char* text, int64_t lo, int64_t hi) {
     const int64_t value = atol_value(text);
     if (value < lo || value > hi) {
-        throw failure("invalid " + std::string(name) + " " + std::to_string(value) +
-                      ": the allowed range is " + std::to_string(lo) + " to " + std::to_string(hi) +
-                      "\n");
+        throw failure(msg::argument_out_of_range(name, value, lo, hi));
     }
     return value;
 }
@@ -48,8 +47,7 @@ bool same_file(const std::string& a, const std::string& b) {
 // A file that does run out early is run as it is, with a warning.
 void check_support_read(const RunInputs& in) {
     if (std::ferror(in.in_file.get()) != 0) {
-        throw failure("cannot read support file " + in.support_path + ": " + std::strerror(errno) +
-                      "\n");
+        throw failure(msg::cannot_read_support(in.support_path, std::strerror(errno)));
     }
     const std::optional<int> held = support_records_held(in.in_file.get(), in.records);
     if (held && *held < in.AllCharNo) {
@@ -68,7 +66,7 @@ RunInputs open_inputs(const std::vector<const char*>& args, const Options& optio
     in.support_path = args[1];
     in.image_path = args[3];
     in.in_file.reset(open_file(args[1]));
-    if (!in.in_file) throw failure("Cannot open file " + in.support_path + "\n");
+    if (!in.in_file) throw failure(msg::cannot_open_support(in.support_path));
 
     in.char_num_arg = checked_argument("char_num", args[2], min_templates, kMaxTemplates);
     in.AllCharNo = static_cast<int16_t>(in.char_num_arg);
@@ -84,9 +82,7 @@ RunInputs open_inputs(const std::vector<const char*>& args, const Options& optio
     const int64_t row_bytes = bytes_per_row(in.geo.image_h);
     const int64_t frame_bytes = row_bytes * in.geo.image_v;
     if (frame_bytes > kMaxFrameBytes) {
-        throw failure("invalid frame size " + std::to_string(in.image_h_arg) + " x " +
-                      std::to_string(in.image_v_arg) + ": a frame takes " +
-                      std::to_string(frame_bytes) + " bytes; the limit is 32767\n");
+        throw failure(msg::frame_too_large(in.image_h_arg, in.image_v_arg, frame_bytes));
     }
     in.geo.image_w = static_cast<int16_t>(row_bytes);
 
@@ -96,18 +92,17 @@ RunInputs open_inputs(const std::vector<const char*>& args, const Options& optio
     try {
         in.source_image.assign(static_cast<size_t>(in.geo.frame_bytes()), 0);
     } catch (const std::bad_alloc&) {
-        throw failure("memory allocation error in main : source_image\n");
+        throw failure(msg::frame_buffer_memory());
     }
     in.img_file.reset(open_file(args[3]));
-    if (!in.img_file) throw failure("cannot open file " + in.image_path + "\n");
+    if (!in.img_file) throw failure(msg::cannot_open_frames(in.image_path));
     return in;
 }
 
 void refuse_input_as_output(const RunInputs& in, const char* option, const std::string& path) {
     for (const std::string* input : {&in.support_path, &in.image_path}) {
         if (same_file(path, *input)) {
-            throw failure(std::string(option) + " " + path + " names the input file " + *input +
-                          "; refusing to overwrite it\n");
+            throw failure(msg::output_names_input(option, path, *input));
         }
     }
 }
@@ -125,8 +120,7 @@ void refuse_same_output(const char* option_a, const std::string& a, const char* 
         return ec ? std::filesystem::path(path) : p;
     };
     if (same_file(a, b) || whole(a) == whole(b)) {
-        throw failure(std::string(option_a) + " " + a + " and " + option_b + " " + b +
-                      " name one file; give each its own\n");
+        throw failure(msg::outputs_alike(option_a, a, option_b, b));
     }
 }
 

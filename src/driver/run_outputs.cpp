@@ -7,6 +7,7 @@
 #include "driver/page_paths.h"
 #include "driver/run_stop.h"
 #include "platform/png_snapshot.h"
+#include "state/messages.h"
 
 namespace match {
 
@@ -18,16 +19,14 @@ void refuse_pages_over(const RunInputs& in, const std::string& screen,
                        const std::optional<std::string>& report) {
     for (const std::string* input : {&in.support_path, &in.image_path}) {
         if (const auto page = page_of_screen(*input, screen)) {
-            throw failure("--screen " + screen + " writes page " +
-                          page_png_path(screen, static_cast<int>(*page)) +
-                          ", which names the input file " + *input + "; refusing to overwrite it\n");
+            throw failure(msg::page_names_input(
+                screen, page_png_path(screen, static_cast<int>(*page)), *input));
         }
     }
     if (!report || *report == "-") return;
     if (const auto page = page_of_screen(*report, screen)) {
-        throw failure("--screen " + screen + " writes page " +
-                      page_png_path(screen, static_cast<int>(*page)) + ", which is --report " +
-                      *report + "; give each its own\n");
+        throw failure(msg::page_names_report(screen, page_png_path(screen, static_cast<int>(*page)),
+                                             *report));
     }
 }
 
@@ -43,9 +42,9 @@ void open_outputs(const RunInputs& in, const Options& options, const char* progr
     if (!options.report) return;
     if (!report.open(*options.report)) {
         if (errno == EWOULDBLOCK) {
-            throw failure("report file " + *options.report + " is in use by another run\n");
+            throw failure(msg::report_in_use(*options.report));
         }
-        throw failure("cannot open report file " + *options.report + "\n");
+        throw failure(msg::cannot_open_report(*options.report));
     }
     const RunDescription d{program,         in.seed,        in.support_path, in.image_path,
                            in.char_num_arg, in.image_h_arg, in.image_v_arg,  in.search_range_arg,

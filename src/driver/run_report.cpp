@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "driver/json_text.h"
+#include "state/messages.h"
 
 namespace match {
 namespace {
@@ -177,7 +178,7 @@ bool RunReport::open(const std::string& path) {
 }
 
 void RunReport::write(const std::string& line) {
-    if (out_ == nullptr || !error_.empty()) return;
+    if (out_ == nullptr || failed_) return;
     // One write call per line, past the stream's buffer (a frame line can be
     // larger): a run killed between two lines leaves only whole lines.
     std::string text;
@@ -199,7 +200,7 @@ void RunReport::write(const std::string& line) {
         // A line cut short (a full disk, a size limit) is taken back, so the
         // report ends with its last whole line.
         if (line_start >= 0) static_cast<void>(::ftruncate(fd, line_start));
-        error_ = "cannot write report file " + path_ + ": " + std::strerror(failure) + "\n";
+        failed_ = match::failure(msg::cannot_write_report(path_, std::strerror(failure)));
     }
 }
 

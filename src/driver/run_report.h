@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -52,10 +53,10 @@ class RunReport {
     // The frame's line in the report's form.
     void write_frame(const FrameOutcome& frame) { write(frame_line(frame, form_)); }
     // The line and its end, flushed. A write that fails is cut back to the
-    // last whole line; nothing more is written and error() says why.
+    // last whole line; nothing more is written and failed() says why.
     void write(const std::string& line);
-    // Empty while every line got through; else the line to print, line end included.
-    const std::string& error() const { return error_; }
+    // The stop of the first line that did not get through; none while all did.
+    const std::optional<RunStop>& failed() const { return failed_; }
 
   private:
     struct Closer {
@@ -64,7 +65,7 @@ class RunReport {
     std::unique_ptr<std::FILE, Closer> file_;
     std::FILE* out_ = nullptr;
     std::string path_;
-    std::string error_;
+    std::optional<RunStop> failed_;
     ReportForm form_;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "driver/run_report.h"
+#include "state/messages.h"
 #include "state/stop.h"
 
 namespace match {
@@ -16,7 +17,7 @@ namespace match {
 // A report that cannot be written ends the run: its reader would otherwise
 // take a cut-short report for a whole one.
 inline void check_report(const RunReport& report) {
-    if (!report.error().empty()) throw failure(report.error());
+    if (report.failed()) throw *report.failed();
 }
 
 // The report's last line. When it (or an earlier line) did not get through
@@ -24,8 +25,8 @@ inline void check_report(const RunReport& report) {
 // printed and the status becomes 255.
 inline void end_report(RunReport& report, RunStop& stop, int64_t frames) {
     if (report.active()) report.write(end_line(stop.end, frames, stop.message));
-    if (!report.error().empty() && stop.end != RunEnd::error) {
-        std::fputs(report.error().c_str(), stdout);
+    if (report.failed() && stop.end != RunEnd::error) {
+        std::fputs(report.failed()->message.c_str(), stdout);
         std::fflush(stdout);
         stop.status = 255;
     }
@@ -41,9 +42,9 @@ RunStop run_to_end(Body&& body) {
     } catch (const RunStop& s) {
         return s;
     } catch (const std::bad_alloc&) {
-        return failure("memory allocation error in main\n");
+        return failure(msg::out_of_memory());
     } catch (const std::exception& e) {
-        return failure(std::string("internal error: ") + e.what() + "\n");
+        return failure(msg::internal_error(e.what()));
     }
     return {0, RunEnd::normal, {}};
 }

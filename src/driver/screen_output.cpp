@@ -12,7 +12,9 @@ void ScreenOutput::attach(Graphics& g, Keyboard& keyboard) {
     keyboard.set_source(window_key_source(g));
 }
 
-void ScreenOutput::set_title(const std::string& title) { set_window_title(*graphics_, title); }
+void ScreenOutput::set_title(const std::string& title) {
+    set_window_title(*graphics_, title);
+}
 
 void ScreenOutput::refresh(bool force) {
     if (force) {
@@ -26,12 +28,12 @@ void ScreenOutput::write_page(int page) {
     if (!snapshot_path_) return;
     const std::string path = page_png_path(*snapshot_path_, page);
     refuse_input_as_output(*inputs_, "--screen", path);
-    std::string error = write_screen_png(*graphics_, path);
-    if (!error.empty()) throw failure(std::move(error));
+    if (auto stop = write_screen_png(*graphics_, path)) throw std::move(*stop);
 }
 
-std::string ScreenOutput::write_final() {
-    return snapshot_path_ ? write_screen_png(*graphics_, *snapshot_path_) : std::string{};
+std::optional<RunStop> ScreenOutput::write_final() {
+    if (!snapshot_path_) return std::nullopt;
+    return write_screen_png(*graphics_, *snapshot_path_);
 }
 
 void ScreenOutput::close() {

@@ -8,11 +8,12 @@
 #include "driver/run_inputs.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "state/stop.h"
 
 namespace match {
 
 class ScreenOutput {
-public:
+  public:
     // After a successful initgraph: keys typed into the window reach the keyboard.
     void attach(Graphics& g, Keyboard& keyboard);
     bool attached() const { return graphics_ != nullptr; }
@@ -28,12 +29,12 @@ public:
     // axmatch: the page about to be cleared, as PATH with -P<page> before the
     // extension. Throws a RunStop when it cannot be written or names an input.
     void write_page(int page);
-    // The final screen; an empty string when written (or not asked for), else the error line.
-    std::string write_final();
+    // The final screen, when asked for; the stop that says why it could not be written.
+    std::optional<RunStop> write_final();
     // Ends the screen: the keyboard forgets the window's keys, then closegraph.
     void close();
 
-private:
+  private:
     Graphics* graphics_ = nullptr;
     Keyboard* keyboard_ = nullptr;
     std::optional<std::string> snapshot_path_;

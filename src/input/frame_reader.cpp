@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "input/frame_file.h"
+#include "state/messages.h"
 
 namespace match {
 namespace {
@@ -22,17 +23,16 @@ FrameReader::FrameReader(std::FILE* file, std::string path)
     : file_(file), path_(std::move(path)), start_bytes_(regular_file_bytes(file)) {}
 
 FrameRead FrameReader::read(std::span<uint8_t> image) {
-    if (!failure_.empty()) return FrameRead::failed;
+    if (failed_) return FrameRead::failed;
     errno = 0;
     if (read_img(file_, image)) return FrameRead::frame;
     if (std::ferror(file_) != 0) {
-        failure_ = "cannot read frame file " + path_ + ": " + std::strerror(errno) + "\n";
+        failed_ = match::failure(msg::cannot_read_frames(path_, std::strerror(errno)));
         return FrameRead::failed;
     }
     const int64_t now = regular_file_bytes(file_);
     if (start_bytes_ >= 0 && now >= 0 && now < start_bytes_) {
-        failure_ = "frame file " + path_ + " shrank from " + std::to_string(start_bytes_) +
-                   " to " + std::to_string(now) + " bytes while it was read\n";
+        failed_ = match::failure(msg::frames_shrank(path_, start_bytes_, now));
         return FrameRead::failed;
     }
     return FrameRead::end;

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
+
+#include "state/stop.h"
 
 namespace match {
 
@@ -17,17 +20,17 @@ class FrameReader {
   public:
     // file is read from where it stands; its size is taken now.
     FrameReader(std::FILE* file, std::string path);
-    // The next frame into image; failed with failure() set when the read
+    // The next frame into image; failed, with failure() set, when the read
     // went wrong.
     FrameRead read(std::span<uint8_t> image);
-    // The line to print, line end included; empty unless a read failed.
-    const std::string& failure() const { return failure_; }
+    // The stop of the read that failed; only after one did.
+    const RunStop& failure() const { return *failed_; }
 
   private:
     std::FILE* file_;
     std::string path_;
     int64_t start_bytes_ = -1;  // -1: no regular file, its size tells nothing
-    std::string failure_;
+    std::optional<RunStop> failed_;
 };
 
 }  // namespace match

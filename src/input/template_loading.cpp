@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "state/messages.h"
+
 namespace match {
 
 LoadRefusal point_count_refusal(const TemplateRecord& rec, int char_no) {
-    if (rec.count <= kMaxSupport) return {};
-    return {"template " + std::to_string(char_no) + " has " + std::to_string(rec.count) +
-            " support points; the limit is " + std::to_string(kMaxSupport) + "\n"};
+    if (rec.count <= kMaxSupport) return std::nullopt;
+    return failure(msg::too_many_points(char_no, rec.count, kMaxSupport));
 }
 
 LoadRefusal extent_refusal(int32_t width, int32_t height, int char_no) {
-    if (width <= kMaxDimension && height <= kMaxDimension) return {};
-    return {"template " + std::to_string(char_no) + " spans " +
-            std::to_string(std::max(width, height)) + " grid units; the limit is 32767\n"};
+    if (width <= kMaxDimension && height <= kMaxDimension) return std::nullopt;
+    return failure(msg::template_too_wide(char_no, std::max(width, height)));
 }
 
 // The extents as read_template_points and prepare_template find them.

@@ -6,19 +6,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "input/support_file.h"
 #include "state/capacities.h"
+#include "state/stop.h"
 #include "state/template_record.h"
 
 namespace match {
 
-// Why a record cannot be loaded; empty when it can.
-struct LoadRefusal {
-    std::string message;
-    explicit operator bool() const { return !message.empty(); }
-};
+// Why a record cannot be loaded: the stop it brings; none when it can.
+using LoadRefusal = std::optional<RunStop>;
 
 // Why the record cannot be loaded at all (more points than a template
 // holds); empty when it can.

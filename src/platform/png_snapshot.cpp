@@ -11,6 +11,8 @@
 #include <csetjmp>
 #include <cstring>
 
+#include "state/messages.h"
+
 namespace match {
 namespace {
 
@@ -49,13 +51,13 @@ bool write_png(FILE* out, const Graphics& g) {
     return true;
 }
 
-std::string failed(const std::string& path, const std::string& why) {
-    return "cannot write screen file " + path + ": " + why + "\n";
+RunStop failed(const std::string& path, const std::string& why) {
+    return failure(msg::cannot_write_screen(path, why));
 }
 
 }  // namespace
 
-std::string write_screen_png(const Graphics& g, const std::string& path) {
+std::optional<RunStop> write_screen_png(const Graphics& g, const std::string& path) {
     std::string temp = path + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) return failed(path, std::strerror(errno));

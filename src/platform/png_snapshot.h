@@ -3,15 +3,16 @@
 // at all: it is written to a temporary file in the same folder and renamed.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/graphics.h"
+#include "state/stop.h"
 
 namespace match {
 
-// Writes the framebuffer to `path`. Returns an empty string when written,
-// else the error message, line end included.
-std::string write_screen_png(const Graphics& g, const std::string& path);
+// Writes the framebuffer to `path`; the stop that says why it could not.
+std::optional<RunStop> write_screen_png(const Graphics& g, const std::string& path);
 
 // The path of axmatch's page `page`: "-P<page>" before the file name's
 // extension, or at the end when it has none ("screen.png" -> "screen-P0.png",

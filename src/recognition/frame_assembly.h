@@ -22,6 +22,7 @@
 #include "recognition/template_library.h"
 #include "recognition/template_scoring.h"
 #include "state/rank_tables.h"
+#include "state/stop.h"
 
 namespace match {
 
@@ -29,7 +30,7 @@ namespace match {
 // template order with the templates met before it.
 struct FrameRecognition {
     FrameOutcome outcome;
-    std::optional<std::string> stop;
+    std::optional<RunStop> stop;
 };
 
 // What a frame's assembly tells whoever draws it, in the serial run's order:
@@ -66,7 +67,7 @@ FrameRecognition collect_templates(const FramePlan& plan, const TemplateLibrary&
         steps.template_start(c);
         const bool fitted = k < plan.fitted.size() && plan.fitted[k] == c;
         if (const LoadRefusal& refusal = library.refusal(c, fitted)) {
-            r.stop = refusal.message;
+            r.stop = refusal;
             return r;
         }
         steps.template_loaded(c, library.record(c), fitted);

@@ -21,6 +21,7 @@
 #include "state/capacities.h"
 #include "state/frame_record.h"
 #include "state/lcg.h"
+#include "state/messages.h"
 #include "state/stop.h"
 
 namespace match {
@@ -48,8 +49,7 @@ int32_t extract_samples(FitPath path, const FrameGeometry& geo, std::span<const 
 // The stop of a frame beyond the ink limit; none for any other frame.
 inline std::optional<RunStop> ink_limit_stop(int64_t frame_index, int32_t ink) {
     if (ink <= kMaxInkPixels) return std::nullopt;
-    return failure("frame " + std::to_string(frame_index) + " has " + std::to_string(ink) +
-                   " ink pixels; the limit is " + std::to_string(kMaxInkPixels) + "\n");
+    return failure(msg::too_much_ink(frame_index, ink, kMaxInkPixels));
 }
 
 // Takes the samples of frame `frame` from its bytes; the stop of a frame

@@ -27,6 +27,7 @@
 #include "recognition/template_library.h"
 #include "state/capacities.h"
 #include "state/lcg.h"
+#include "state/messages.h"
 #include "state/rank_tables.h"
 #include "state/stop.h"
 
@@ -60,7 +61,7 @@ bool load_for_frame(const FrameSamples& f, const TemplateRecord& rec, int char_n
     bool accepted = false;
     if (LoadRefusal r =
             load_template<Variant>(rec, char_no, f.pattern_no, SearchFactor, fit, accepted)) {
-        throw failure(r.message);
+        throw std::move(*r);
     }
     return accepted;
 }
@@ -78,12 +79,12 @@ EnergyRow fit_and_score(const FrameSamples& f, FitWorkspace& ws, Lcg& rng) {
     EnergyRow row{};
     EnergyTriple e;
     if (!check_global_energy<Variant>(ws.fit, ws.scratch, e)) {
-        throw failure("divide by 0 : count1 in check_energy_global1\n");
+        throw failure(msg::no_global_energy());
     }
     set_triple(row, 0, e);
     set_triple(row, 3, check_local_energy());
     if (!check_topology_energy<Variant>(f, ws.fit, ws.scratch, e)) {
-        throw failure("divide by 0 : count1 in check_energy_topology\n");
+        throw failure(msg::no_topology_energy());
     }
     set_triple(row, 6, e);
     return row;
@@ -106,12 +107,12 @@ EnergyRow fast_score(const FrameSamples& f, const PreparedTemplate& pt, const Te
     EnergyRow row{};
     EnergyTriple e;
     if (!fast_global_energy<Variant>(fit, scratch, e)) {
-        throw failure("divide by 0 : count1 in check_energy_global1\n");
+        throw failure(msg::no_global_energy());
     }
     set_triple(row, 0, e);
     set_triple(row, 3, check_local_energy());
     if (!fast_topology_energy<Variant>(f, fit, pt, scratch, e)) {
-        throw failure("divide by 0 : count1 in check_energy_topology\n");
+        throw failure(msg::no_topology_energy());
     }
     set_triple(row, 6, e);
     return row;
@@ -144,7 +145,7 @@ struct FrameContext {
 // by zero).
 struct TemplateScore {
     TemplateOutcome outcome;
-    std::optional<std::string> stop;
+    std::optional<RunStop> stop;
 };
 
 // Template c against the frame, rng at the template's start state (passed by
@@ -166,7 +167,7 @@ TemplateScore score_template(const FrameSamples& f, const FrameContext& ctx, int
             s.outcome.energy = fit_and_score<Variant>(f, ws, rng);
         }
     } catch (const RunStop& stop) {
-        s.stop = stop.message;
+        s.stop = stop;
     }
     return s;
 }

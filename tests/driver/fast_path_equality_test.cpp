@@ -44,7 +44,7 @@ std::vector<std::string> serial_lines(const RunFiles& files) {
         rng.jump(plan.draws());
         FrameRecognition r = recognise_frame<Variant>(plan, ctx, *ws);
         if (r.stop) {
-            lines.push_back(*r.stop);
+            lines.push_back(r.stop->message);
             break;
         }
         r.outcome.frame = frame;

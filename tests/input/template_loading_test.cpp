@@ -27,8 +27,8 @@ template <class Variant>
 bool accepts(int points, int samples) {
     TemplateFit t;
     bool accepted = false;
-    EXPECT_FALSE(load_template<Variant>(row_of(points), 0, static_cast<int16_t>(samples), 4, t,
-                                        accepted));
+    EXPECT_FALSE(
+        load_template<Variant>(row_of(points), 0, static_cast<int16_t>(samples), 4, t, accepted));
     return accepted;
 }
 
@@ -38,10 +38,18 @@ TEST(TemplateLoading, DensityBoundsPerVariant) {
         bool sq, ax;
     };
     for (const auto [points, samples, sq, ax] : {
-             Case{40, 20, true, true},   Case{70, 20, false, true}, Case{15, 20, false, true},
-             Case{9, 20, false, false},  Case{3, 1, true, true},    Case{4, 4, true, true},
-             Case{4, 8, false, true},    Case{9, 2, false, true},   Case{61, 20, false, true},
-             Case{19, 20, false, true},  Case{91, 20, false, false}, Case{0, 5, false, false},
+             Case{40, 20, true, true},
+             Case{70, 20, false, true},
+             Case{15, 20, false, true},
+             Case{9, 20, false, false},
+             Case{3, 1, true, true},
+             Case{4, 4, true, true},
+             Case{4, 8, false, true},
+             Case{9, 2, false, true},
+             Case{61, 20, false, true},
+             Case{19, 20, false, true},
+             Case{91, 20, false, false},
+             Case{0, 5, false, false},
          }) {
         EXPECT_EQ(accepts<SingleScale>(points, samples), sq) << points << "/" << samples;
         EXPECT_EQ(accepts<PerAxis>(points, samples), ax) << points << "/" << samples;
@@ -118,7 +126,8 @@ TEST(TemplateLoading, RefusesMoreThanThreeHundredPoints) {
     TemplateFit t;
     bool accepted = false;
     const LoadRefusal r = load_template<SingleScale>(rec, 7, 100, 4, t, accepted);
-    EXPECT_EQ(r.message, "template 7 has 301 support points; the limit is 300\n");
+    EXPECT_EQ(r.value_or(RunStop{}).message,
+              "template 7 has 301 support points; the limit is 300\n");
 }
 
 TEST(TemplateLoading, RefusesAnExtentBeyondSixteenBits) {
@@ -126,7 +135,8 @@ TEST(TemplateLoading, RefusesAnExtentBeyondSixteenBits) {
     TemplateFit t;
     bool accepted = false;
     const LoadRefusal r = load_template<PerAxis>(rec, 4, 1, 4, t, accepted);
-    EXPECT_EQ(r.message, "template 4 spans 40001 grid units; the limit is 32767\n");
+    EXPECT_EQ(r.value_or(RunStop{}).message,
+              "template 4 spans 40001 grid units; the limit is 32767\n");
     const TemplateRecord widest = record_of({{-16384, 0}, {16382, 0}});  // exactly 32767
     EXPECT_FALSE(load_template<PerAxis>(widest, 4, 1, 1, t, accepted));
     EXPECT_EQ(t.char_width, 32767);

@@ -56,7 +56,7 @@ TEST(ScreenPng, RoundTripGivesThePaletteColourOfEveryPixel) {
     ScratchFolder dir;
     const Graphics g = test_screen();
     const std::string path = dir.file("screen.png");
-    ASSERT_EQ(write_screen_png(g, path), "");
+    ASSERT_FALSE(write_screen_png(g, path));
     test::RgbImage image;
     test::PngHeader header;
     ASSERT_EQ(test::read_png_rgb(path, image, &header), "");
@@ -73,9 +73,9 @@ TEST(ScreenPng, ReplacesAnExistingFileWhole) {
     ScratchFolder dir;
     const std::string path = dir.file("screen.png");
     Graphics g = test_screen();
-    ASSERT_EQ(write_screen_png(g, path), "");
+    ASSERT_FALSE(write_screen_png(g, path));
     cleardevice(g);
-    ASSERT_EQ(write_screen_png(g, path), "");
+    ASSERT_FALSE(write_screen_png(g, path));
     test::RgbImage image;
     ASSERT_EQ(test::read_png_rgb(path, image), "");
     EXPECT_EQ(test::first_difference(image, test::screen_rgb(g)), "");
@@ -85,7 +85,7 @@ TEST(ScreenPng, ReplacesAnExistingFileWhole) {
 TEST(ScreenPng, AFolderThatIsMissingGivesAnErrorLineAndNoFile) {
     ScratchFolder dir;
     const std::string path = dir.file("missing/screen.png");
-    const std::string error = write_screen_png(test_screen(), path);
+    const std::string error = write_screen_png(test_screen(), path).value_or(RunStop{}).message;
     EXPECT_EQ(error.rfind("cannot write screen file " + path + ": ", 0), 0u) << error;
     ASSERT_FALSE(error.empty());
     EXPECT_EQ(error.back(), '\n');

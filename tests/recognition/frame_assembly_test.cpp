@@ -121,7 +121,7 @@ TEST(FrameAssembly, StopsAtTheFirstRecordThatCannotBeLoadedWithoutLoadingIt) {
         const FrameRecognition r = collect_templates(
             plan, library, [&](size_t) { return scored; }, log);
         EXPECT_EQ(log.steps, k.steps) << k.name;
-        EXPECT_EQ(r.stop.value_or(""), k.stop) << k.name;
+        EXPECT_EQ(r.stop.value_or(RunStop{}).message, k.stop) << k.name;
     }
 }
 

@@ -1,0 +1,155 @@
+#include "state/messages.h"
+
+namespace match::msg {
+
+using std::to_string;
+
+std::string argument_out_of_range(const std::string& name, int64_t value, int64_t lo, int64_t hi) {
+    return "invalid " + name + " " + to_string(value) + ": the allowed range is " + to_string(lo) +
+           " to " + to_string(hi) + "\n";
+}
+
+std::string cannot_open_support(const std::string& path) {
+    return "Cannot open file " + path + "\n";
+}
+
+std::string cannot_read_support(const std::string& path, const std::string& why) {
+    return "cannot read support file " + path + ": " + why + "\n";
+}
+
+std::string frame_too_large(int64_t image_h, int64_t image_v, int64_t bytes) {
+    return "invalid frame size " + to_string(image_h) + " x " + to_string(image_v) +
+           ": a frame takes " + to_string(bytes) + " bytes; the limit is 32767\n";
+}
+
+std::string frame_buffer_memory() {
+    return "memory allocation error in main : source_image\n";
+}
+
+std::string cannot_open_frames(const std::string& path) {
+    return "cannot open file " + path + "\n";
+}
+
+std::string output_names_input(const std::string& option, const std::string& path,
+                               const std::string& input) {
+    return option + " " + path + " names the input file " + input + "; refusing to overwrite it\n";
+}
+
+std::string outputs_alike(const std::string& option_a, const std::string& a,
+                          const std::string& option_b, const std::string& b) {
+    return option_a + " " + a + " and " + option_b + " " + b + " name one file; give each its own\n";
+}
+
+std::string page_names_input(const std::string& screen, const std::string& page,
+                             const std::string& input) {
+    return "--screen " + screen + " writes page " + page + ", which names the input file " + input +
+           "; refusing to overwrite it\n";
+}
+
+std::string page_names_report(const std::string& screen, const std::string& page,
+                              const std::string& report) {
+    return "--screen " + screen + " writes page " + page + ", which is --report " + report +
+           "; give each its own\n";
+}
+
+std::string report_in_use(const std::string& path) {
+    return "report file " + path + " is in use by another run\n";
+}
+
+std::string cannot_open_report(const std::string& path) {
+    return "cannot open report file " + path + "\n";
+}
+
+std::string graphics_failed(const std::string& why) {
+    return why + "\n";
+}
+
+std::string cannot_read_frames(const std::string& path, const std::string& why) {
+    return "cannot read frame file " + path + ": " + why + "\n";
+}
+
+std::string frames_shrank(const std::string& path, int64_t from, int64_t to) {
+    return "frame file " + path + " shrank from " + to_string(from) + " to " + to_string(to) +
+           " bytes while it was read\n";
+}
+
+std::string too_much_ink(int64_t frame, int32_t ink, int32_t limit) {
+    return "frame " + to_string(frame) + " has " + to_string(ink) + " ink pixels; the limit is " +
+           to_string(limit) + "\n";
+}
+
+std::string too_many_points(int char_no, int count, int limit) {
+    return "template " + to_string(char_no) + " has " + to_string(count) +
+           " support points; the limit is " + to_string(limit) + "\n";
+}
+
+std::string template_too_wide(int char_no, int32_t span) {
+    return "template " + to_string(char_no) + " spans " + to_string(span) +
+           " grid units; the limit is 32767\n";
+}
+
+std::string no_global_energy() {
+    return "divide by 0 : count1 in check_energy_global1\n";
+}
+
+std::string no_topology_energy() {
+    return "divide by 0 : count1 in check_energy_topology\n";
+}
+
+std::string cannot_write_screen(const std::string& path, const std::string& why) {
+    return "cannot write screen file " + path + ": " + why + "\n";
+}
+
+std::string cannot_write_report(const std::string& path, const std::string& why) {
+    return "cannot write report file " + path + ": " + why + "\n";
+}
+
+std::string out_of_memory() {
+    return "memory allocation error in main\n";
+}
+
+std::string internal_error(const std::string& what) {
+    return "internal error: " + what + "\n";
+}
+
+std::string cannot_open_frames_on(const std::string& path, const std::string& host) {
+    return "cannot open file " + path + " on " + host + "\n";
+}
+
+std::string frames_differ_in_size(const std::string& path, uint64_t bytes,
+                                  const std::string& origin, const std::string& size_here,
+                                  const std::string& host) {
+    return "frames file " + path + " is " + to_string(bytes) + " bytes on " + origin + " but " +
+           size_here + " on " + host + "; every host must see the same frames file\n";
+}
+
+std::string frame_reads_differently(int64_t frame, const std::string& path,
+                                    const std::string& host) {
+    return "frame " + to_string(frame) + " of " + path + " reads differently on " + host +
+           "; every host must see the same frames file\n";
+}
+
+std::string programs_differ(const std::string& host, const std::string& program,
+                            const std::string& origin, const std::string& origin_program) {
+    return host + " runs " + program + " and " + origin + " runs " + origin_program +
+           "; every process must run the same program\n";
+}
+
+std::string frames_not_regular(const std::string& path) {
+    return "frames file " + path +
+           " is not a regular file; a cluster run reads its frames by offset\n";
+}
+
+std::string unreadable_answer(int process) {
+    return "process " + to_string(process) + " sent an answer that cannot be read\n";
+}
+
+std::string unreadable_results(int process) {
+    return "process " + to_string(process) + " sent results that cannot be read\n";
+}
+
+std::string results_do_not_match(uint64_t chunk) {
+    return "results of chunk " + to_string(chunk) + " do not match the frames dealt\n";
+}
+
+}  // namespace match::msg

@@ -1,0 +1,62 @@
+// Every message that ends a run, in one place: what each program prints on
+// standard output (and the report's end line repeats) when it stops, each
+// with its line end. Kept together so that the wording stays one voice and
+// a change of a text is a change of this file alone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace match::msg {
+
+// Start-up: the command line's arguments and the input files.
+std::string argument_out_of_range(const std::string& name, int64_t value, int64_t lo, int64_t hi);
+std::string cannot_open_support(const std::string& path);
+std::string cannot_read_support(const std::string& path, const std::string& why);
+std::string frame_too_large(int64_t image_h, int64_t image_v, int64_t bytes);
+std::string frame_buffer_memory();
+std::string cannot_open_frames(const std::string& path);
+std::string output_names_input(const std::string& option, const std::string& path,
+                               const std::string& input);
+std::string outputs_alike(const std::string& option_a, const std::string& a,
+                          const std::string& option_b, const std::string& b);
+std::string page_names_input(const std::string& screen, const std::string& page,
+                             const std::string& input);
+std::string page_names_report(const std::string& screen, const std::string& page,
+                              const std::string& report);
+std::string report_in_use(const std::string& path);
+std::string cannot_open_report(const std::string& path);
+std::string graphics_failed(const std::string& why);
+
+// The frames and the templates as the run meets them.
+std::string cannot_read_frames(const std::string& path, const std::string& why);
+std::string frames_shrank(const std::string& path, int64_t from, int64_t to);
+std::string too_much_ink(int64_t frame, int32_t ink, int32_t limit);
+std::string too_many_points(int char_no, int count, int limit);
+std::string template_too_wide(int char_no, int32_t span);
+std::string no_global_energy();
+std::string no_topology_energy();
+
+// Outputs that fail while the run goes on or ends.
+std::string cannot_write_screen(const std::string& path, const std::string& why);
+std::string cannot_write_report(const std::string& path, const std::string& why);
+
+// Any other end.
+std::string out_of_memory();
+std::string internal_error(const std::string& what);
+
+// The cluster programs.
+std::string cannot_open_frames_on(const std::string& path, const std::string& host);
+std::string frames_differ_in_size(const std::string& path, uint64_t bytes,
+                                  const std::string& origin, const std::string& size_here,
+                                  const std::string& host);
+std::string frame_reads_differently(int64_t frame, const std::string& path,
+                                    const std::string& host);
+std::string programs_differ(const std::string& host, const std::string& program,
+                            const std::string& origin, const std::string& origin_program);
+std::string frames_not_regular(const std::string& path);
+std::string unreadable_answer(int process);
+std::string unreadable_results(int process);
+std::string results_do_not_match(uint64_t chunk);
+
+}  // namespace match::msg
