@@ -213,7 +213,7 @@ std::array<TemplateScore, 2> score_template_pair(const FrameSamples& f, const Fr
         try {
             s.outcome.energy = fast_score<Variant>(f, *pt[i], *fit[i], ws.fast_energy);
         } catch (const RunStop& stop) {
-            s.stop = stop.message;
+            s.stop = stop;
         }
     }
     return out;
