@@ -11,6 +11,7 @@
 #include "input/character_list.h"
 #include "input/line_layout.h"
 #include "input/utf8.h"
+#include "state/messages.h"
 
 namespace match {
 namespace {
@@ -44,7 +45,7 @@ std::vector<std::string> template_characters(const RunInputs& in, const Options&
     const std::string trouble =
         read_characters(character_list_path(in.support_path), in.AllCharNo, out, present);
     if (trouble.empty()) return out;
-    if (options.text) throw failure("--text: " + trouble + "\n");
+    if (options.text) throw failure(msg::text_trouble(trouble));
     if (present) {
         std::fprintf(stderr, "warning: %s; the report goes without characters\n", trouble.c_str());
         std::fflush(stderr);
@@ -85,7 +86,7 @@ void RunText::end_lines_before(int64_t frame) {
 void RunText::end_line() {
     line_ += '\n';
     if (error_.empty() && (std::fputs(line_.c_str(), out_) < 0 || std::fflush(out_) != 0)) {
-        error_ = "cannot write text file " + path_ + ": " + std::strerror(errno) + "\n";
+        error_ = msg::cannot_write_text(path_, std::strerror(errno));
     }
     line_.clear();
 }
@@ -99,14 +100,14 @@ void open_text(const RunInputs& in, const Options& options, RunText& text) {
             refuse_same_output("--text", path, "--report", *options.report);
         if (options.screen) refuse_same_output("--text", path, "--screen", *options.screen);
     } else if (options.report && *options.report == "-") {
-        throw failure("--text=- and --report=- both name standard output; give each its own\n");
+        throw failure(msg::text_and_report_on_stdout());
     }
     std::vector<int64_t> layout;
     try {
         if (auto read = read_line_layout(line_layout_path(in.image_path)))
             layout = std::move(*read);
     } catch (const std::runtime_error& e) {
-        throw failure("--text: " + std::string(e.what()) + "\n");
+        throw failure(msg::text_trouble(e.what()));
     }
     int64_t total = 0;
     for (const int64_t n : layout) total += n;
@@ -120,7 +121,7 @@ void open_text(const RunInputs& in, const Options& options, RunText& text) {
         layout.clear();
     }
     if (!text.open(path, std::move(layout)))
-        throw failure("cannot open text file " + path + ": " + std::strerror(errno) + "\n");
+        throw failure(msg::cannot_open_text(path, std::strerror(errno)));
 }
 
 void start_characters(const RunInputs& in, const Options& options, RunReport& report,

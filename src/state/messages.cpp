@@ -37,7 +37,8 @@ std::string output_names_input(const std::string& option, const std::string& pat
 
 std::string outputs_alike(const std::string& option_a, const std::string& a,
                           const std::string& option_b, const std::string& b) {
-    return option_a + " " + a + " and " + option_b + " " + b + " name one file; give each its own\n";
+    return option_a + " " + a + " and " + option_b + " " + b +
+           " name one file; give each its own\n";
 }
 
 std::string page_names_input(const std::string& screen, const std::string& page,
@@ -102,6 +103,22 @@ std::string cannot_write_screen(const std::string& path, const std::string& why)
 
 std::string cannot_write_report(const std::string& path, const std::string& why) {
     return "cannot write report file " + path + ": " + why + "\n";
+}
+
+std::string cannot_open_text(const std::string& path, const std::string& why) {
+    return "cannot open text file " + path + ": " + why + "\n";
+}
+
+std::string cannot_write_text(const std::string& path, const std::string& why) {
+    return "cannot write text file " + path + ": " + why + "\n";
+}
+
+std::string text_trouble(const std::string& what) {
+    return "--text: " + what + "\n";
+}
+
+std::string text_and_report_on_stdout() {
+    return "--text=- and --report=- both name standard output; give each its own\n";
 }
 
 std::string out_of_memory() {

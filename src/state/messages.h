@@ -40,6 +40,10 @@ std::string no_topology_energy();
 // Outputs that fail while the run goes on or ends.
 std::string cannot_write_screen(const std::string& path, const std::string& why);
 std::string cannot_write_report(const std::string& path, const std::string& why);
+std::string cannot_open_text(const std::string& path, const std::string& why);
+std::string cannot_write_text(const std::string& path, const std::string& why);
+std::string text_trouble(const std::string& what);
+std::string text_and_report_on_stdout();
 
 // Any other end.
 std::string out_of_memory();
