@@ -17,7 +17,7 @@ bool near_base(const CharPlace& p) {
     return p.bottom > -0.15 * p.x_height && p.top < 0.45 * p.x_height;
 }
 bool is_comma(const CharPlace& p) {
-    return p.rows <= 0.75 * p.x_height && p.cols <= 0.4 * p.x_height && p.rows > 1.2 * p.cols &&
+    return p.rows <= 0.75 * p.x_height && p.cols <= 0.45 * p.x_height && p.rows >= p.cols &&
            p.top < 0.5 * p.x_height && p.bottom > 0.12 * p.x_height;
 }
 bool high_up(const CharPlace& p) {

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
 #include "char_list.h"
+#include "input/character_list.h"
 #include "input/support_file.h"
+#include "state/capacities.h"
 
 namespace match {
 namespace {
@@ -25,16 +25,7 @@ std::string resolve(const std::string& name, const std::string& data_dir) {
 }
 
 std::vector<char32_t> chars_of(const std::string& support) {
-    std::ifstream in(support + ".chars", std::ios::binary);
-    std::vector<char32_t> chars;
-    if (in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        for (char32_t c : decode_utf8(text.str()))
-            if (!is_blank(c)) chars.push_back(c);
-        if (chars.empty()) throw std::runtime_error(support + ".chars holds no characters");
-        return chars;
-    }
+    if (auto listed = read_character_list(character_list_path(support))) return *listed;
     return decode_utf8(kDefaultChars);
 }
 
@@ -48,6 +39,10 @@ PageTemplates load_template_set(const std::string& name, const std::string& data
     PageTemplates set;
     set.path = resolve(name, data_dir);
     set.chars = chars_of(set.path);
+    if (set.chars.size() > size_t(kMaxTemplates)) {
+        throw std::runtime_error("templates " + set.path + " name " + std::to_string(set.chars.size()) +
+                                 " characters; the limit is " + std::to_string(kMaxTemplates));
+    }
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(set.path.c_str(), "rb"));
     if (!f) throw std::runtime_error("cannot open templates " + set.path);
     std::vector<TemplateRecord> records =

@@ -1,6 +1,6 @@
 // The template set a page is read with: a support file, the characters of
-// its records (from SUPPORT.chars beside it when there is one, else the
-// default 62 characters 0-9A-Za-z in that order) and the library the
+// its records (from its character list SUPPORT.chars when there is one, else
+// the default 62 characters 0-9A-Za-z in that order) and the library the
 // recognition reads. NAME is a path, or the name of a bundled set ("mixed"
 // for data/mixed.support).
 #pragma once

@@ -13,6 +13,8 @@ constexpr size_t kContextDepth = 5;
 constexpr int kMaxStepCost = 3;
 // A common word (in half steps): one step dearer than a rare one, it still wins.
 constexpr int kCommonBonus = 3;
+// A change of case within a word (in half steps).
+constexpr int kCaseChangeCost = 2;
 
 bool is_letter(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
@@ -27,6 +29,18 @@ char lower(char32_t c) {
 // A character read by the templates (a letter or a digit), not a mark.
 bool from_templates(const ReadChar& c) {
     return is_letter(c.ch) || is_digit(c.ch);
+}
+
+bool is_upper(char32_t c) {
+    return c >= U'A' && c <= U'Z';
+}
+
+// A letter whose case differs from the one before it, except a capital's
+// lower-case second letter ("The"; "IBM" keeps its case throughout).
+bool changes_case(const std::vector<char32_t>& before, char32_t c) {
+    if (before.empty() || !is_letter(before.back()) || !is_letter(c)) return false;
+    if (before.size() == 1) return !is_upper(before.back()) && is_upper(c);
+    return is_upper(before.back()) != is_upper(c);
 }
 
 struct Search {
@@ -54,7 +68,8 @@ struct Search {
         for (size_t k = 0; k <= c.alternatives.size() && k < kContextDepth; ++k) {
             const char32_t cand = k == 0 ? c.ch : c.alternatives[k - 1];
             if (!is_letter(cand)) continue;
-            const int step = 2 * std::min<int>(static_cast<int>(k), kMaxStepCost);
+            const int step = 2 * std::min<int>(static_cast<int>(k), kMaxStepCost) +
+                             (changes_case(chosen, cand) ? kCaseChangeCost : 0);
             if (cost + step > budget) break;
             prefix.push_back(lower(cand));
             if (lexicon.has_prefix(prefix)) {
