@@ -5,6 +5,8 @@
 #include "char_geometry.h"
 #include "char_list.h"
 #include "char_marks.h"
+#include "common_words.h"
+#include "page_adaptation.h"
 #include "page_recognition.h"
 #include "word_context.h"
 
@@ -74,20 +76,13 @@ size_t ReadPage::char_count() const {
     return n;
 }
 
-ReadPage read_page(const Bitmap& ink, const PageTemplates& templates, const ReaderSettings& settings) {
-    const PageLayout layout = find_layout(ink);
-    std::vector<Bitmap> frames;
-    const std::vector<Pending> pending = pending_chars(layout, frames);
-    const std::vector<Recognised> recognised =
-        recognise_frames(frames, templates, settings.weights, settings.threads);
-    ReadPage page;
-    page.rows = ink.rows;
-    page.cols = ink.cols;
-    for (const TextBlock& block : layout.blocks) {
-        ReadBlock rb{block.box, {}};
-        for (const TextLine& line : block.lines) rb.lines.push_back(empty_line(line));
-        page.blocks.push_back(std::move(rb));
-    }
+namespace {
+
+// The layout's characters as read: marks as told, the others by their frames.
+std::vector<ReadChar> choose_all(const PageLayout& layout, const std::vector<Pending>& pending,
+                                 const std::vector<Recognised>& recognised,
+                                 const PageTemplates& templates) {
+    std::vector<ReadChar> out;
     for (const Pending& p : pending) {
         const TextLine& line = layout.blocks[p.block].lines[p.line];
         const PageChar& ch = line.chars[p.index];
@@ -100,15 +95,107 @@ ReadPage read_page(const Bitmap& ink, const PageTemplates& templates, const Read
                              templates);
         }
         rc.box = ch.box;
-        ReadWord& word = page.blocks[p.block].lines[p.line].words[word_of(line, p.index)];
-        word.box = box_union(word.box, ch.box);
-        word.chars.push_back(std::move(rc));
+        out.push_back(std::move(rc));
     }
+    return out;
+}
+
+ReadPage assemble(const PageLayout& layout, const std::vector<Pending>& pending,
+                  std::vector<ReadChar> chars, const Bitmap& ink) {
+    ReadPage page;
+    page.rows = ink.rows;
+    page.cols = ink.cols;
+    for (const TextBlock& block : layout.blocks) {
+        ReadBlock rb{block.box, {}};
+        for (const TextLine& line : block.lines) rb.lines.push_back(empty_line(line));
+        page.blocks.push_back(std::move(rb));
+    }
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const Pending& p = pending[i];
+        const TextLine& line = layout.blocks[p.block].lines[p.line];
+        ReadWord& word = page.blocks[p.block].lines[p.line].words[word_of(line, p.index)];
+        word.box = box_union(word.box, chars[i].box);
+        word.chars.push_back(std::move(chars[i]));
+    }
+    return page;
+}
+
+bool is_plain_letter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+
+// Characters read with confidence: those of words that the word list holds
+// as first read, unchanged by the context, of at least four letters or one
+// of the common words (a short rare word is too easily a misreading).
+std::vector<uint8_t> confident_chars(const ReadPage& page, const std::vector<ReadChar>& first,
+                                     const Lexicon& lexicon) {
+    std::vector<uint8_t> sure(first.size(), 0);
+    size_t at = 0;
+    for (const ReadBlock& b : page.blocks)
+        for (const ReadLine& l : b.lines)
+            for (const ReadWord& w : l.words) {
+                std::string lower;
+                bool plain = w.chars.size() >= 2;
+                for (size_t i = 0; i < w.chars.size(); ++i) {
+                    const char32_t c = w.chars[i].ch;
+                    plain = plain && is_plain_letter(c) && c == first[at + i].ch;
+                    if (plain) lower += static_cast<char>(c >= U'a' ? c : c - U'A' + U'a');
+                }
+                if (plain && (lower.size() >= 4 || is_common_word(lower)) && lexicon.contains(lower))
+                    for (size_t i = 0; i < w.chars.size(); ++i) sure[at + i] = 1;
+                at += w.chars.size();
+            }
+    return sure;
+}
+
+void finish(ReadPage& page) {
     for (ReadBlock& b : page.blocks)
         for (ReadLine& l : b.lines)
             for (ReadWord& w : l.words) join_quotes(w, l.metrics.x_height);
-    if (settings.lexicon != nullptr && !settings.lexicon->empty())
-        apply_context(page, *settings.lexicon);
+}
+
+}  // namespace
+
+ReadPage read_page(const Bitmap& ink, const PageTemplates& templates, const ReaderSettings& settings) {
+    const PageLayout layout = find_layout(ink);
+    std::vector<Bitmap> frames;
+    const std::vector<Pending> pending = pending_chars(layout, frames);
+    std::vector<Recognised> recognised =
+        recognise_frames(frames, templates, settings.weights, settings.threads);
+    std::vector<ReadChar> first = choose_all(layout, pending, recognised, templates);
+    ReadPage page = assemble(layout, pending, first, ink);
+    const bool context = settings.lexicon != nullptr && !settings.lexicon->empty();
+    if (context) apply_context(page, *settings.lexicon);
+    if (!settings.adapt || !context) {
+        finish(page);
+        return page;
+    }
+    // Second pass: the characters not read with confidence, again, with
+    // templates made from those that were.
+    const std::vector<uint8_t> sure = confident_chars(page, first, *settings.lexicon);
+    std::vector<PageExample> examples;
+    std::vector<size_t> again;  // frames to read again
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (pending[i].frame < 0) continue;
+        if (sure[i] != 0)
+            examples.push_back({first[i].ch, frames[size_t(pending[i].frame)]});
+        else
+            again.push_back(size_t(pending[i].frame));
+    }
+    const AdaptedTemplates adapted = adapted_templates(templates, examples);
+    if (adapted.replaced == 0 || again.empty()) {
+        finish(page);
+        return page;
+    }
+    std::vector<Bitmap> rest;
+    for (size_t f : again) rest.push_back(frames[f]);
+    const std::vector<Recognised> second =
+        recognise_frames(rest, adapted.set, settings.weights, settings.threads);
+    for (size_t k = 0; k < again.size(); ++k) recognised[again[k]] = second[k];
+    std::vector<ReadChar> chars = choose_all(layout, pending, recognised, templates);
+    page = assemble(layout, pending, std::move(chars), ink);
+    apply_context(page, *settings.lexicon);
+    finish(page);
     return page;
 }
 

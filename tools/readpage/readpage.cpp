@@ -29,7 +29,7 @@ struct Settings {
     std::string debug_image;
     int threshold = 0;  // 0: Sauvola's adaptive threshold
     int threads = 0;
-    bool no_deskew = false, no_context = false;
+    bool no_deskew = false, no_context = false, adapt = false;
 };
 
 void add_options(CLI::App& app, Settings& s) {
@@ -48,6 +48,9 @@ void add_options(CLI::App& app, Settings& s) {
     app.add_option("--lexicon", s.lexicon,
                    "word list, one word a line (default /usr/share/dict/american-english)");
     app.add_flag("--no-context", s.no_context, "read every character by its shape alone");
+    app.add_flag("--adapt", s.adapt,
+                 "read again what was not read with confidence, with templates made from the "
+                 "page's own confidently read characters");
     app.set_version_flag("--version", std::string("readpage ") + kVersion);
 }
 
@@ -81,6 +84,7 @@ bool read_file(const std::string& path, const Settings& s, const PageTemplates& 
     ReaderSettings reader;
     reader.threads = s.threads;
     reader.lexicon = &lexicon;
+    reader.adapt = s.adapt;
     bool ok = true;
     const int pages = count_pages(path);
     for (int i = 0; i < pages; ++i) {

@@ -14,7 +14,7 @@ constexpr int kMaxStepCost = 3;
 // A common word (in half steps): one step dearer than a rare one, it still wins.
 constexpr int kCommonBonus = 3;
 // A change of case within a word (in half steps).
-constexpr int kCaseChangeCost = 2;
+constexpr int kCaseChangeCost = 3;
 
 bool is_letter(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
