@@ -14,6 +14,8 @@ namespace match {
 // Candidates further down than this are not taken for their place alone.
 inline constexpr size_t kPlaceDepth = 6;
 inline constexpr size_t kAlternatives = 4;
+// The winner's margin (in weighted places) at which confidence is one half.
+inline constexpr double kConfidentMargin = 12.0;
 
 ReadChar choose_char(const Recognised& r, const CharPlace& place, const PageTemplates& set);
 

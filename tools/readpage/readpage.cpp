@@ -2,13 +2,18 @@
 // standard output, UTF-8: lines in reading order, one space between words,
 // a blank line between blocks, a form feed between pages.
 #include <CLI/CLI.hpp>
+#include <unistd.h>
+
 #include <cstdio>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "debug_image.h"
 #include "lexicon.h"
+#include "input/output_file.h"
+#include "page_outputs.h"
 #include "page_read.h"
 #include "page_reading.h"
 #include "state/version.h"
@@ -26,7 +31,7 @@ struct Settings {
     std::vector<std::string> pages;
     std::string templates = kDefaultTemplates;
     std::string lexicon;  // empty: the first of kLexiconPaths
-    std::string debug_image;
+    std::string debug_image, tsv, hocr, report;
     int threshold = 0;  // 0: Sauvola's adaptive threshold
     int threads = 0;
     bool no_deskew = false, no_context = false, adapt = false;
@@ -42,6 +47,10 @@ void add_options(CLI::App& app, Settings& s) {
     app.add_option("--threads", s.threads, "threads (default: one per core)")
         ->check(CLI::Range(0, 1024));
     app.add_flag("--no-deskew", s.no_deskew, "leave a skewed page as it is");
+    app.add_option("--tsv", s.tsv, "write one row per character to this file (TSV)");
+    app.add_option("--hocr", s.hocr, "write the pages as hOCR (HTML) to this file");
+    app.add_option("--report", s.report,
+                   "write a JSON Lines report with the pages' geometry to this file");
     app.add_option("--debug-image", s.debug_image,
                    "write the binarised page with the boxes found as PNG (PATH; with several "
                    "pages, PATH-2.png and on for the later ones)");
@@ -75,57 +84,103 @@ Lexicon lexicon_for(const std::string& named) {
     return load_lexicon(path);
 }
 
-// Reads every page of one file; false when a page could not be read.
-bool read_file(const std::string& path, const Settings& s, const PageTemplates& templates,
-               const Lexicon& lexicon, bool& first_page, int& page_number) {
-    BinariseOptions binarise;
-    if (s.threshold > 0) binarise.threshold = s.threshold;
-    binarise.deskew = !s.no_deskew;
+// What a run gathers as it goes: the outputs written at its end, and its
+// count of pages.
+struct RunState {
+    std::string tsv, hocr, report;
+    int pages = 0, refused = 0, total = 0;
+    bool progress = false;  // a progress line on the terminal
+};
+
+void refuse(RunState& run, const std::string& why) {
+    std::fflush(stdout);
+    if (run.progress) std::fputs("\r\033[K", stderr);
+    std::fprintf(stderr, "readpage: %s\n", why.c_str());
+    ++run.refused;
+}
+
+ReaderSettings reader_settings(const Settings& s, const Lexicon& lexicon) {
     ReaderSettings reader;
     reader.threads = s.threads;
     reader.lexicon = &lexicon;
     reader.adapt = s.adapt;
-    bool ok = true;
-    const int pages = count_pages(path);
+    return reader;
+}
+
+void read_one(const PageSource& at, const Settings& s, const PageTemplates& templates,
+              const Lexicon& lexicon, RunState& run) {
+    BinariseOptions binarise;
+    if (s.threshold > 0) binarise.threshold = s.threshold;
+    binarise.deskew = !s.no_deskew;
+    const InkPage ink = read_ink_page(at.file, at.index, binarise);
+    ReadPage page = read_page(ink.ink, templates, reader_settings(s, lexicon));
+    page.skew_degrees = ink.skew_degrees;
+    if (!s.debug_image.empty()) write_debug_image(numbered(s.debug_image, at.number), ink.ink, page);
+    if (page.char_count() == 0)
+        throw std::runtime_error("page " + std::to_string(at.index + 1) + " of " + at.file +
+                                 ": no text found");
+    const std::string text = page_text(page);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (!s.tsv.empty()) run.tsv += tsv_rows(page, at);
+    if (!s.hocr.empty()) run.hocr += hocr_page(page, at);
+    if (!s.report.empty()) run.report += report_page_line(page, at);
+}
+
+// Reads every page of one file, each refusal a line on standard error.
+void read_file(const std::string& path, int pages, const Settings& s,
+               const PageTemplates& templates, const Lexicon& lexicon, RunState& run) {
     for (int i = 0; i < pages; ++i) {
-        if (!first_page) std::fputc('\f', stdout);
-        first_page = false;
+        if (run.pages > 0) std::fputc('\f', stdout);
+        const PageSource at{path, i, ++run.pages};
+        if (run.progress) {
+            std::fprintf(stderr, "\r\033[Kreadpage: page %d of %d", at.number, run.total);
+            std::fflush(stderr);
+        }
         try {
-            const InkPage ink = read_ink_page(path, i, binarise);
-            const ReadPage page = read_page(ink.ink, templates, reader);
-            if (!s.debug_image.empty())
-                write_debug_image(numbered(s.debug_image, page_number), ink.ink, page);
-            ++page_number;
-            if (page.char_count() == 0)
-                throw std::runtime_error("page " + std::to_string(i + 1) + " of " + path +
-                                         ": no text found");
-            const std::string text = page_text(page);
-            std::fwrite(text.data(), 1, text.size(), stdout);
+            read_one(at, s, templates, lexicon, run);
         } catch (const std::exception& e) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "readpage: %s\n", e.what());
-            ok = false;
+            refuse(run, e.what());
         }
     }
-    return ok;
+}
+
+void write_outputs(const Settings& s, const RunState& run, const std::string& templates,
+                   const std::string& lexicon) {
+    const auto write = [](const std::string& path, const std::string& text) {
+        write_file_atomically(path, std::span(reinterpret_cast<const uint8_t*>(text.data()),
+                                              text.size()));
+    };
+    const std::string version = kVersion;
+    if (!s.tsv.empty()) write(s.tsv, tsv_header() + run.tsv);
+    if (!s.hocr.empty()) write(s.hocr, hocr_start(version) + run.hocr + hocr_end());
+    if (!s.report.empty()) {
+        write(s.report, report_run_line(version, templates, lexicon) + run.report +
+                            report_end_line(run.pages, run.refused));
+    }
 }
 
 int run(const Settings& s) {
     const PageTemplates templates = load_template_set(s.templates, MATCH_DATA_DIR);
+    const std::string lexicon_path =
+        s.no_context ? std::string() : s.lexicon.empty() ? default_lexicon_path() : s.lexicon;
     const Lexicon lexicon = s.no_context ? Lexicon() : lexicon_for(s.lexicon);
-    bool first = true, ok = true;
-    int page_number = 1;
-    for (const std::string& path : s.pages) {
+    RunState run;
+    std::vector<int> pages(s.pages.size(), 0);
+    for (size_t i = 0; i < s.pages.size(); ++i) {
         try {
-            ok = read_file(path, s, templates, lexicon, first, page_number) && ok;
+            pages[i] = count_pages(s.pages[i]);
         } catch (const std::exception& e) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "readpage: %s\n", e.what());
-            ok = false;
+            refuse(run, e.what());
         }
+        run.total += pages[i];
     }
+    run.progress = run.total > 1 && isatty(fileno(stderr)) != 0;
+    for (size_t i = 0; i < s.pages.size(); ++i)
+        read_file(s.pages[i], pages[i], s, templates, lexicon, run);
     std::fflush(stdout);
-    return ok ? 0 : 1;
+    if (run.progress) std::fputs("\r\033[K", stderr);
+    write_outputs(s, run, templates.path, lexicon_path);
+    return run.refused == 0 ? 0 : 1;
 }
 
 }  // namespace
