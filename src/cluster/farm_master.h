@@ -4,8 +4,8 @@
 // each process holding at most two at a time so that a fast one is never
 // idle and a slow one never holds many; it puts the results back in file
 // order and writes them as they complete. At most a window of chunks is out
-// or waiting to be written, whatever the file's length. The run ends in one
-// place, as the serial run does.
+// or waiting to be written, whatever the file's length. Start-up and the
+// run's end are the serial run's own (RunSession).
 #pragma once
 
 #include <sys/stat.h>
@@ -27,15 +27,13 @@
 #include "cluster/ordered_output.h"
 #include "cluster/run_setup.h"
 #include "display/results_table.h"
-#include "driver/input_warnings.h"
 #include "driver/options.h"
 #include "driver/run_inputs.h"
-#include "driver/run_outputs.h"
 #include "driver/run_report.h"
+#include "driver/run_session.h"
 #include "driver/run_stop.h"
 #include "driver/run_text.h"
 #include "driver/screen_output.h"
-#include "driver/stale_report.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "state/messages.h"
@@ -51,7 +49,8 @@ template <class Variant>
 class FarmMaster {
   public:
     FarmMaster(const Options& options, std::vector<const char*> args, const MpiSession& mpi)
-        : options_(options), args_(std::move(args)), mpi_(mpi) {}
+        : session_(options, std::move(args), !options.batch),  // batch leaves the terminal alone
+          mpi_(mpi) {}
 
     int execute() {
         const int status = finish(run_to_end([this] {
@@ -70,15 +69,8 @@ class FarmMaster {
     };
 
     void start() {
-        initgraph(graphics_, DisplayBackend::none, Variant::kProgram);
-        if (const int code = graphresult(graphics_); code != grOk) {
-            throw failure(msg::graphics_failed(grapherrormsg(code)));
-        }
-        screen_.attach(graphics_, keyboard_);
-        in_ = open_inputs(args_, options_, Variant::kCandidates);
-        warn_about_frame_file(in_);
-        open_outputs(in_, options_, Variant::kProgram, Variant::kWaitEveryFrame, screen_, report_);
-        start_characters(in_, options_, report_, characters_);
+        session_.start_screen(DisplayBackend::none, Variant::kProgram);
+        session_.open(Variant::kCandidates, Variant::kProgram, Variant::kWaitEveryFrame);
         if (Variant::kWaitEveryFrame) show_separator(graphics_);
         share_setup();
         greet();
@@ -220,18 +212,8 @@ class FarmMaster {
     }
 
     int finish(RunStop stop) {
-        if (screen_.attached()) {
-            std::optional<RunStop> failed = screen_.write_final();
-            if (failed && stop.end != RunEnd::error) stop = std::move(*failed);
-            screen_.close();
-        }
-        end_characters(characters_, stop);
-        std::fputs(stop.message.c_str(), stdout);
-        std::fflush(stdout);
-        end_report(report_, stop, output_ ? output_->frames_shown() : 0);
-        if (!report_.active()) empty_stale_report(options_, args_, Variant::kWaitEveryFrame);
-        keyboard_.restore();
-        return stop.status;
+        const int64_t shown = output_ ? output_->frames_shown() : 0;
+        return session_.close(std::move(stop), shown, Variant::kWaitEveryFrame);
     }
 
     // Every other process ends with our status: before the setup by a setup
@@ -255,15 +237,14 @@ class FarmMaster {
         outbox_.flush();
     }
 
-    const Options& options_;
-    std::vector<const char*> args_;
+    RunSession session_;
+    const Options& options_ = session_.options;
+    Graphics& graphics_ = session_.graphics;
+    ScreenOutput& screen_ = session_.screen;
+    RunInputs& in_ = session_.in;
+    RunReport& report_ = session_.report;
+    RunCharacters& characters_ = session_.characters;
     const MpiSession& mpi_;
-    Keyboard keyboard_{!options_.batch};  // a batch run leaves the terminal alone
-    Graphics graphics_;
-    ScreenOutput screen_;
-    RunInputs in_;
-    RunReport report_;
-    RunCharacters characters_;
     RunSetup setup_;
     bool shared_ = false;
     std::vector<Slot> slots_;
