@@ -50,17 +50,9 @@ std::string character_list_text(std::span<const char32_t> chars) {
 }
 
 std::vector<char32_t> parse_character_list(std::string_view text) {
-    if (text.empty()) throw std::invalid_argument("line 1: no characters");
     std::vector<char32_t> out;
-    for (size_t line = 1; !text.empty(); ++line) {
-        const size_t end = text.find('\n');
-        try {
-            out.push_back(line_character(text.substr(0, end)));
-        } catch (const std::invalid_argument& e) {
-            throw std::invalid_argument("line " + std::to_string(line) + ": " + e.what());
-        }
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
+    for_each_numbered_line(text, "no characters",
+                           [&](std::string_view line) { out.push_back(line_character(line)); });
     return out;
 }
 

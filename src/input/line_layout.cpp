@@ -34,17 +34,9 @@ std::string line_layout_text(std::span<const int64_t> frames_per_line) {
 }
 
 std::vector<int64_t> parse_line_layout(std::string_view text) {
-    if (text.empty()) throw std::invalid_argument("line 1: no lines");
     std::vector<int64_t> out;
-    for (size_t line = 1; !text.empty(); ++line) {
-        const size_t end = text.find('\n');
-        try {
-            out.push_back(line_count(text.substr(0, end)));
-        } catch (const std::invalid_argument& e) {
-            throw std::invalid_argument("line " + std::to_string(line) + ": " + e.what());
-        }
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
+    for_each_numbered_line(text, "no lines",
+                           [&](std::string_view line) { out.push_back(line_count(line)); });
     return out;
 }
 

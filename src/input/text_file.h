@@ -1,15 +1,34 @@
-// Reading a small text file that may be absent, such as the lists kept
-// beside a support or frames file: its bytes, or nothing when there is no
-// such file.
+// Small text files that may be absent, such as the lists kept beside a
+// support or frames file: reading one whole, and taking its text line by
+// line with each line's number in what a line is refused for.
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace match {
 
 // Throws std::runtime_error "cannot read PATH: reason" when the file exists
 // but cannot be read (a folder, no permission, a read error).
 std::optional<std::string> read_text_file_if_present(const std::string& path);
+
+// Calls take(line) for every line of text, the line feeds cut off (the last
+// line's may be missing); a std::invalid_argument it throws comes out as
+// "line N: what". Text without a line throws "line 1: " + empty.
+template <class Take>
+void for_each_numbered_line(std::string_view text, const char* empty, Take&& take) {
+    if (text.empty()) throw std::invalid_argument(std::string("line 1: ") + empty);
+    for (size_t line = 1; !text.empty(); ++line) {
+        const size_t end = text.find('\n');
+        try {
+            take(text.substr(0, end));
+        } catch (const std::invalid_argument& e) {
+            throw std::invalid_argument("line " + std::to_string(line) + ": " + e.what());
+        }
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+}
 
 }  // namespace match

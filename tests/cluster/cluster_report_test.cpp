@@ -84,24 +84,8 @@ TEST(ClusterReport, IsTheSerialReportByteForByte) {
     }
 }
 
-TEST(ClusterReport, CandidatesDetailIsTheSerialOne) {
-    SKIP_WITHOUT_CLUSTER();
-    const Mixed mixed = mixed_inputs(12);
-    const std::vector<std::string> args = {
-        "--batch", "--seed=8", "--report-detail=candidates", "speed.sup", "62", "f.img", "64", "64",
-        "out",     "4"};
-    std::vector<std::string> serial = {"--display=none", "--report=s.jsonl"};
-    std::vector<std::string> cluster = {"--report=c.jsonl"};
-    serial.insert(serial.end(), args.begin(), args.end());
-    cluster.insert(cluster.end(), args.begin(), args.end());
-    ASSERT_EQ(run_serial("sqmatch", serial, mixed.dir).status, 0);
-    EXPECT_EQ(run_cluster(2, "sqmatch", cluster, mixed.dir).status, 0);
-    const std::string expected = read_file(mixed.dir + "/s.jsonl");
-    EXPECT_NE(expected.find("\"places\":"), std::string::npos);
-    EXPECT_EQ(read_file(mixed.dir + "/c.jsonl"), expected);
-}
-
-TEST(ClusterReport, TextAndCharactersAreTheSerialOnes) {
+// The report's lean form, the candidates' characters and the text.
+TEST(ClusterReport, CharactersTextAndLeanFormAreTheSerialOnes) {
     SKIP_WITHOUT_CLUSTER();
     const Mixed mixed = mixed_inputs(12);
     std::string chars;
@@ -109,9 +93,10 @@ TEST(ClusterReport, TextAndCharactersAreTheSerialOnes) {
          std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
         chars += std::string(1, c) + "\n";
     write_file(mixed.dir + "/speed.sup.chars", chars);
-    write_file(mixed.dir + "/f.img.lines", "5\n" + std::to_string(12 - 5) + "\n");
-    const std::vector<std::string> args = {"--batch", "--seed=8", "speed.sup", "62", "f.img",
-                                           "64",      "64",       "out",       "4"};
+    write_file(mixed.dir + "/f.img.lines", "5\n7\n");
+    const std::vector<std::string> args = {
+        "--batch", "--seed=8", "--report-detail=candidates", "speed.sup", "62", "f.img", "64", "64",
+        "out",     "4"};
     std::vector<std::string> serial = {"--display=none", "--report=s.jsonl", "--text=s.txt"};
     std::vector<std::string> cluster = {"--report=c.jsonl", "--text=c.txt"};
     serial.insert(serial.end(), args.begin(), args.end());
@@ -119,6 +104,7 @@ TEST(ClusterReport, TextAndCharactersAreTheSerialOnes) {
     ASSERT_EQ(run_serial("sqmatch", serial, mixed.dir).status, 0);
     EXPECT_EQ(run_cluster(2, "sqmatch", cluster, mixed.dir).status, 0);
     const std::string expected = read_file(mixed.dir + "/s.jsonl");
+    EXPECT_NE(expected.find("\"places\":"), std::string::npos);
     EXPECT_NE(expected.find("\"characters\":"), std::string::npos);
     EXPECT_EQ(read_file(mixed.dir + "/c.jsonl"), expected);
     const std::string text = read_file(mixed.dir + "/s.txt");
