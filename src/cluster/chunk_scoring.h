@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -73,21 +74,34 @@ class ChunkScorer {
   private:
     ChunkResults score(uint64_t seq, std::span<const FramePlan> plans,
                        std::span<const std::optional<RunStop>> errors) {
+        // A template, or two fitted side by side when the fit runs pairs.
         struct Item {
-            size_t frame, place;
+            size_t frame, place, count;
         };
+        const size_t per_item = fits_in_pairs(ctx_, *spaces_[0]) ? 2 : 1;
         std::vector<Item> items;
         std::vector<std::vector<TemplateScore>> scores(plans.size());
         for (size_t e = 0; e < plans.size(); ++e) {
-            scores[e].resize(plans[e].fitted.size());
-            for (size_t k = 0; k < plans[e].fitted.size(); ++k) items.push_back({e, k});
+            const size_t n = plans[e].fitted.size();
+            scores[e].resize(n);
+            for (size_t k = 0; k < n; k += per_item)
+                items.push_back({e, k, std::min(per_item, n - k)});
         }
         run_parallel(items.size(), threads_, [&](size_t i, int t) {
             const FramePlan& plan = plans[items[i].frame];
             const size_t k = items[i].place;
-            scores[items[i].frame][k] =
-                score_template<Variant>(plan.samples, ctx_, plan.fitted[k], plan.start_of(k),
-                                        *spaces_[static_cast<size_t>(t)]);
+            FitWorkspace& ws = *spaces_[static_cast<size_t>(t)];
+            std::vector<TemplateScore>& out = scores[items[i].frame];
+            if (items[i].count == 1) {
+                out[k] = score_template<Variant>(plan.samples, ctx_, plan.fitted[k],
+                                                 plan.start_of(k), ws);
+                return;
+            }
+            const auto two = score_template_pair<Variant>(
+                plan.samples, ctx_, {plan.fitted[k], plan.fitted[k + 1]},
+                {plan.start_of(k), plan.start_of(k + 1)}, ws);
+            out[k] = two[0];
+            out[k + 1] = two[1];
         });
         ChunkResults out;
         out.seq = seq;

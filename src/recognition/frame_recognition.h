@@ -4,6 +4,8 @@
 // and any caller that has a frame and no screen.
 #pragma once
 
+#include <array>
+
 #include "recognition/frame_assembly.h"
 #include "recognition/frame_plan.h"
 #include "recognition/template_scoring.h"
@@ -14,8 +16,21 @@ namespace match {
 template <class Variant>
 FrameRecognition recognise_frame(const FramePlan& plan, const FrameContext& ctx, FitWorkspace& ws) {
     RankTables tables;
+    if (!fits_in_pairs(ctx, ws)) {
+        return assemble_frame<Variant>(plan, *ctx.templates, ctx.weights, tables, [&](size_t k) {
+            return score_template<Variant>(plan.samples, ctx, plan.fitted[k], plan.start_of(k), ws);
+        });
+    }
+    // Two at a time, as the threads score them; a pair's second score waits
+    // for its turn.
+    std::array<TemplateScore, 2> pair;
     return assemble_frame<Variant>(plan, *ctx.templates, ctx.weights, tables, [&](size_t k) {
-        return score_template<Variant>(plan.samples, ctx, plan.fitted[k], plan.start_of(k), ws);
+        if (k % 2 == 1) return pair[1];
+        if (k + 1 == plan.fitted.size())
+            return score_template<Variant>(plan.samples, ctx, plan.fitted[k], plan.start_of(k), ws);
+        pair = score_template_pair<Variant>(plan.samples, ctx, {plan.fitted[k], plan.fitted[k + 1]},
+                                            {plan.start_of(k), plan.start_of(k + 1)}, ws);
+        return pair[0];
     });
 }
 
