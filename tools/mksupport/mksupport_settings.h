@@ -1,0 +1,36 @@
+// mksupport's settings, as its command line gives them, and the labelled
+// frames (--against) that the spacing is calibrated on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "char_list.h"
+#include "spacing_calibration.h"
+#include "support_points.h"
+#include "template_building.h"
+
+namespace match::mksupport {
+
+struct Settings {
+    std::string font, output, chars{kDefaultChars}, frame = "64x64", preview;
+    std::string placement = "set";
+    std::string calibrate;  // empty: each for a font, one for examples
+    std::vector<std::string> against, examples;
+    int32_t example = 1;
+    int32_t frame_margin = 2;
+    int32_t glyph_size = kGlyphGrid - 2 * kGridMargin;
+    double spacing = 0.0;  // 0: calibrated
+    double ratio = 2.0;    // the calibration's target median
+    double prune = kDefaultPrune;
+};
+
+// Frames of the --against files whose label is one of the characters.
+struct AgainstFrames {
+    std::vector<LabelledSamples> frames;
+    size_t unlabelled = 0;
+};
+
+}  // namespace match::mksupport
