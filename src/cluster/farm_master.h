@@ -70,6 +70,9 @@ class FarmMaster {
 
     void start() {
         session_.start_screen(DisplayBackend::none, Variant::kProgram);
+        if (session_.options.ranker)
+            throw failure("--ranker is not available in the cluster programs; run " +
+                          std::string(Variant::kProgram) + "\n");
         session_.open(Variant::kCandidates, Variant::kProgram, Variant::kWaitEveryFrame);
         if (Variant::kWaitEveryFrame) show_separator(graphics_);
         share_setup();

@@ -16,6 +16,7 @@
 #include "driver/run_stop.h"
 #include "driver/scoring_pool.h"
 #include "recognition/frame_assembly.h"
+#include "recognition/frame_ranker.h"
 #include "recognition/template_library.h"
 #include "recognition/template_scoring.h"
 #include "state/rank_tables.h"
@@ -41,6 +42,8 @@ class FramePresenter {
             plan, library_, s_.options.weights, tables_,
             [&](size_t k) -> const TemplateScore& { return pool_.wait(job, k, work_); }, steps);
         if (r.stop) throw std::move(*r.stop);
+        if (s_.ranker)
+            rank_by_ranker(*s_.ranker, plan.samples, s_.in.geo, Variant::kCandidates, r.outcome);
         r.outcome.column = ImageNo;
         drawing.candidates(r.outcome.candidates);
         s_.screen.refresh(true);

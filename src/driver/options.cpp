@@ -69,7 +69,7 @@ std::string parse_option(std::string_view word, Options& o) {
     if (!has_value) {
         if (name == "--seed" || name == "--report" || name == "--screen" || name == "--display" ||
             name == "--threads" || name == "--weights" || name == "--path" ||
-            name == "--report-detail" || name == "--text") {
+            name == "--report-detail" || name == "--text" || name == "--ranker") {
             return std::string(name) + " needs a value: " + std::string(name) + "=...";
         }
         return "unknown option " + std::string(word);
@@ -78,6 +78,9 @@ std::string parse_option(std::string_view word, Options& o) {
         uint32_t seed = 0;
         if (!parse_unsigned(value, seed)) return bad("a whole number from 0 to 4294967295");
         o.seed = seed;
+    } else if (name == "--ranker") {
+        if (value.empty()) return bad("a ranking model file");
+        o.ranker = std::string(value);
     } else if (name == "--report" || name == "--screen" || name == "--text") {
         if (value.empty()) return bad("a file path");
         std::optional<std::string>& path = name == "--report"   ? o.report

@@ -31,6 +31,7 @@ struct Options {
     FitPath path = FitPath::fast;
     ItemWeights weights = kItemWeight;
     bool weights_given = false;
+    std::optional<std::string> ranker;  // a ranking model file
 };
 
 struct ParsedCommandLine {

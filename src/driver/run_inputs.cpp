@@ -99,6 +99,14 @@ RunInputs open_inputs(const std::vector<const char*>& args, const Options& optio
     return in;
 }
 
+FrameRanker load_ranker(const std::string& model_path, const char* program, const RunInputs& in) {
+    try {
+        return load_frame_ranker(model_path, program, in.support_path, in.records);
+    } catch (const std::runtime_error& e) {
+        throw failure(std::string(e.what()) + "\n");
+    }
+}
+
 void refuse_input_as_output(const RunInputs& in, const char* option, const std::string& path) {
     for (const std::string* input : {&in.support_path, &in.image_path}) {
         if (same_file(path, *input)) {

@@ -10,6 +10,7 @@
 
 #include "driver/options.h"
 #include "input/support_file.h"
+#include "recognition/frame_ranker.h"
 #include "state/frame_record.h"
 
 namespace match {
@@ -36,6 +37,10 @@ struct RunInputs {
 // search_range, frame file). min_templates is the variant's candidate count.
 RunInputs open_inputs(const std::vector<const char*>& args, const Options& options,
                       int min_templates);
+
+// The learned ranking of --ranker for the run's templates; refusals are
+// RunStops with their line.
+FrameRanker load_ranker(const std::string& model_path, const char* program, const RunInputs& in);
 
 // Refuses an output path that names one of the input files.
 void refuse_input_as_output(const RunInputs& in, const char* option, const std::string& path);

@@ -138,6 +138,14 @@ std::string frame_line(const FrameOutcome& f, const ReportForm& form) {
     out += ",\"candidates\":";
     append_int_list<int16_t>(out, f.candidates);
     append_characters(out, f, form);
+    if (!f.probabilities.empty()) {
+        out += ",\"probabilities\":[";
+        for (size_t i = 0; i < f.probabilities.size(); ++i) {
+            if (i != 0) out += ',';
+            append_json_float(out, f.probabilities[i]);
+        }
+        out += ']';
+    }
     out += '}';
     return out;
 }

@@ -22,6 +22,7 @@ void RunSession::start_screen(DisplayBackend display, const char* program) {
 void RunSession::open(int min_templates, const char* program, bool pages) {
     in = open_inputs(args, options, min_templates);
     warn_about_frame_file(in);
+    if (options.ranker) ranker = load_ranker(*options.ranker, program, in);
     open_outputs(in, options, program, pages, screen, report);
     start_characters(in, options, report, characters);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "driver/options.h"
@@ -26,8 +27,9 @@ struct RunSession {
     // The graphics started and the screen attached; throws the stop of a
     // display that cannot start.
     void start_screen(DisplayBackend display, const char* program);
-    // The inputs read and checked, then the outputs opened (with pages:
-    // axmatch's page files are checked too) and the text started.
+    // The inputs read and checked (and the --ranker model loaded), then the
+    // outputs opened (with pages: axmatch's page files are checked too) and
+    // the text started.
     void open(int min_templates, const char* program, bool pages);
 
     // The run's end, however it came: the final screen written (a failure
@@ -44,6 +46,7 @@ struct RunSession {
     RunInputs in;
     RunReport report;
     RunCharacters characters;
+    std::optional<FrameRanker> ranker;  // with --ranker
 };
 
 }  // namespace match

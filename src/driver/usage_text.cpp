@@ -36,6 +36,9 @@ void print_option_list() {
         "    --weights=W0,...,W8 criterion weights (default 3,3,3,1,1,1,1,1,1)\n"
         "    --path=PATH         fast or reference: the same results, the reference\n"
         "                        being the plain definition (default fast)\n"
+        "    --ranker=FILE       rank the candidates by the ranking model FILE (made for\n"
+        "                        this program and support file); the report gives each\n"
+        "                        candidate's probability\n"
         "    --help              this text\n"
         "    --version           the program's name and version\n");
 }

@@ -26,6 +26,7 @@ struct FrameOutcome {
     std::vector<TemplateOutcome> templates;
     std::vector<int16_t> total_rank;
     std::vector<int16_t> candidates;
+    std::vector<float> probabilities;  // of each candidate, with a learned ranking only
 };
 
 }  // namespace match

@@ -1,7 +1,7 @@
-// Every way a run is refused, end to end on a terminal: the one message, the
-// status 255, no out_file created, the report (when one was opened) ended
-// with the error and the printed message, the inputs untouched, and the
-// terminal back in its line-by-line, echoing mode.
+// Every way a run is refused (a --ranker model included), end to end on a terminal: the one
+// message, the status 255, no out_file created, the report (when one was opened) ended with the
+// error and the printed message, the inputs untouched, and the terminal back in its line-by-line,
+// echoing mode.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include "common/process_runner.h"
 #include "common/pty_process.h"
 #include "common/report_reading.h"
+#include "recognition/ranking_model.h"
 
 namespace match {
 namespace {
@@ -47,7 +48,61 @@ struct Case {
     std::string image_arg = "{D}/f.img";
     bool usage_follows = false;    // the usage text comes after the message
     bool without_display = false;  // run with DISPLAY and WAYLAND_DISPLAY unset
+    std::string model = {};        // written to {D}/m.model when given
+    std::string chars = {};        // written to {D}/t.sup.chars when given
 };
+
+// A ranking model for the program and support file, with one weight line.
+std::string ranking_model(const std::string& program, const std::string& digest,
+                          const std::string& weight = "e0 1") {
+    return "ranking-model 1\nprogram " + program + "\ntemplates 3 " + digest +
+           "\ncombine sum\nfeatures 1 e0\nkind logit\nweights 1\n" + weight + "\nend\n";
+}
+
+// The refusals of --ranker: the model's file, its fit to the run, and the
+// support file's character list.
+std::vector<Case> ranker_cases(const std::string& sup, const std::string& img) {
+    const std::vector<uint8_t> bytes(sup.begin(), sup.end());
+    const std::string digest = support_digest(bytes);
+    const std::vector<std::string> ok = {"3", "16", "16", "4"};
+    const std::vector<std::string> with_model = {"--ranker={D}/m.model"};
+    const std::string good = ranking_model("sqmatch", digest);
+    struct Row {
+        const char* name;
+        std::vector<std::string> options;
+        std::string model, chars, message;
+    };
+    const std::vector<Row> rows = {
+        {"RankerMissing",
+         {"--ranker={D}/none.model"},
+         "",
+         "",
+         "cannot open ranking model {D}/none.model\n"},
+        {"RankerOfAnotherVersion", with_model, "ranking-model 2\n", "",
+         "{D}/m.model is a ranking model of version 2; this program reads version 1\n"},
+        {"RankerMalformed", with_model, ranking_model("sqmatch", digest, "e0 x"), "",
+         "{D}/m.model line 8: 'x' is not a finite number\n"},
+        {"RankerForTheOtherProgram", with_model, ranking_model("axmatch", digest), "",
+         "{D}/m.model is a ranking model for axmatch, not sqmatch\n"},
+        {"RankerForAnotherTemplateSet", with_model,
+         ranking_model("sqmatch", "fnv1a64:0000000000000000"), "",
+         "{D}/m.model was trained for another template set (3 templates, "
+         "fnv1a64:0000000000000000) than this run's (3, " +
+             digest + ")\n"},
+        {"RankerWithAMalformedCharacterList", with_model, good, "A\nBC\n",
+         "{D}/t.sup.chars line 2: 2 characters, not 1\n"},
+        {"RankerWithAShortCharacterList", with_model, good, "A\nB\n",
+         "{D}/t.sup.chars names 2 templates; the run reads 3\n"},
+    };
+    std::vector<Case> out;
+    for (const Row& r : rows) {
+        Case c{r.name, "sqmatch", r.options, sup, img, ok, r.message, -1};
+        c.model = r.model;
+        c.chars = r.chars;
+        out.push_back(c);
+    }
+    return out;
+}
 
 std::string expand(std::string text, const std::string& dir, const std::string& program) {
     for (const auto& [key, value] : {std::pair{"{D}", dir}, std::pair{"{P}", program}}) {
@@ -316,6 +371,8 @@ const std::vector<Case>& cases() {
              "divide by 0 : count1 in check_energy_topology\n",
              1},
         };
+        const std::vector<Case> ranker = ranker_cases(sup, img);
+        c.insert(c.end(), ranker.begin(), ranker.end());
         return c;
     }();
     return all;
@@ -333,6 +390,8 @@ TEST_P(Refusal, OneMessageStatus255NothingHalfWrittenTerminalRestored) {
     const std::string program = program_path(c.program);
     write_file(dir + "/t.sup", c.support);
     write_file(dir + "/f.img", c.image);
+    if (!c.model.empty()) write_file(dir + "/m.model", c.model);
+    if (!c.chars.empty()) write_file(dir + "/t.sup.chars", c.chars);
     ASSERT_EQ(mkdir((dir + "/sub").c_str(), 0755), 0);
     ASSERT_EQ(symlink((dir + "/t.sup").c_str(), (dir + "/link").c_str()), 0);
     ASSERT_EQ(symlink((dir + "/f.img").c_str(), (dir + "/link-img").c_str()), 0);

@@ -1,0 +1,57 @@
+// Features of each template of a frame for a learned ranking, computed from
+// what the recognition of the frame already has: the nine energies, each
+// template's place under each criterion, the energies standardised over the
+// frame's fitted templates, the density verdict, support points per sample,
+// and the geometry of the frame's ink box beside the template's own extents.
+// Owns the feature list (names and order) that model files refer to.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "input/support_file.h"
+#include "recognition/frame_outcome.h"
+#include "state/capacities.h"
+#include "state/frame_record.h"
+
+namespace match {
+
+inline constexpr int kFeatureCount = 55;
+using FeatureRow = std::array<float, kFeatureCount>;
+
+// The names in feature order: e0..e8 energies, place0..place8 places (0 is
+// the best), z0..z8 standardised energies, the single features, then
+// zgap0..zgap8 (z less the frame's least z of a fitted template), the place
+// sum with weights 3,3,3,0,0,0,1,1,1, its place among the frame's, and the
+// sum of z over criteria 0-2 and 6-8.
+extern const std::array<std::string_view, kFeatureCount> kFeatureNames;
+
+// Extents of a template's support points in glyph-grid units (point count
+// 0 gives 0 x 0).
+struct TemplateShape {
+    float rows = 0.0f, cols = 0.0f;
+};
+
+TemplateShape template_shape(const TemplateRecord& record);
+
+// What a frame contributes: its samples, its size in pixels and the extents
+// of its ink.
+struct FrameFacts {
+    int32_t samples = 0;
+    int32_t frame_rows = 0, frame_cols = 0;
+    int32_t ink_rows = 0, ink_cols = 0;
+};
+
+// The facts of a frame from its samples (whose x runs down the rows).
+FrameFacts frame_facts(const FrameSamples& f, const FrameGeometry& geo);
+
+// One row per template, in template order. templates and shapes are of the
+// same length.
+std::vector<FeatureRow> ranking_features(std::span<const TemplateOutcome> templates,
+                                         std::span<const TemplateShape> shapes,
+                                         const FrameFacts& frame);
+
+}  // namespace match
