@@ -2,12 +2,8 @@
 // whole k that fits the desktop, showing the framebuffer with nearest
 // neighbours through the window surface (no GPU needed), and the keys typed
 // into it as key codes like those of the terminal. Built only when CMake
-// finds SDL2 (MATCH_HAVE_WINDOW).
-#ifndef SDL_MAIN_HANDLED
-#define SDL_MAIN_HANDLED
-#endif
-#include <SDL.h>
-
+// finds SDL2 (MATCH_HAVE_WINDOW); SDL2 itself is loaded with the first
+// window (sdl_library.h).
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -18,6 +14,7 @@
 
 #include "platform/sdl/foreign_allocations.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/window.h"
 
 namespace match {
@@ -33,12 +30,12 @@ class SdlWindow final : public Window, public KeySource {
     void poll() override {
         [[maybe_unused]] const ForeignAllocations foreign;
         SDL_Event e;
-        while (SDL_PollEvent(&e) != 0) handle(e);
+        while (sdl().PollEvent(&e) != 0) handle(e);
     }
     void show(const Graphics& g) override;
     void set_title(const std::string& title) override {
         [[maybe_unused]] const ForeignAllocations foreign;
-        if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
+        if (window_ != nullptr) sdl().SetWindowTitle(window_, title.c_str());
     }
     KeySource& keys() override { return *this; }
     int scale() const override { return scale_; }
@@ -67,7 +64,7 @@ class SdlWindow final : public Window, public KeySource {
 // Video drivers that open no visible window.
 bool virtual_driver(const char* name) {
     for (const char* v : {"offscreen", "dummy", "evdev"}) {
-        if (SDL_strcasecmp(name, v) == 0) return true;
+        if (sdl().strcasecmp(name, v) == 0) return true;
     }
     return false;
 }
@@ -79,7 +76,7 @@ bool virtual_driver(const char* name) {
 // reason when none started.
 std::string start_video() {
     auto set = [](const char* name) {
-        const char* value = SDL_getenv(name);
+        const char* value = sdl().getenv(name);
         return value != nullptr && *value != '\0';
     };
     std::vector<const char*> drivers;
@@ -92,37 +89,39 @@ std::string start_video() {
     if (drivers.empty()) return "no display reachable (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     std::string error;
     for (const char* driver : drivers) {
-        if (driver != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (driver != nullptr) sdl().SetHint(SDL_HINT_VIDEODRIVER, driver);
         // A busy display server can refuse a connection for a moment: a few
         // tries before the display counts as unreachable.
         int tries = 3;
-        while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 && --tries > 0) SDL_Delay(100);
+        while (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0 && --tries > 0) sdl().Delay(100);
         if (tries == 0) {
             if (!error.empty()) error += "; ";
-            error += SDL_GetError();
+            error += sdl().GetError();
             continue;
         }
-        const char* name = SDL_GetCurrentVideoDriver();
+        const char* name = sdl().GetCurrentVideoDriver();
         if (name != nullptr && !virtual_driver(name)) return {};
         if (!error.empty()) error += "; ";
         error += std::string("no display reachable (SDL video driver ") +
                  (name != nullptr ? name : "?") + " shows no window)";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl().QuitSubSystem(SDL_INIT_VIDEO);
     }
-    SDL_Quit();
+    sdl().Quit();
     return error.empty() ? "no display reachable" : error;
 }
 
 WindowOpening SdlWindow::open(const std::string& title) {
     [[maybe_unused]] const ForeignAllocations foreign;
+    if (const SdlLoading& loading = load_sdl(); loading.library == nullptr)
+        return {nullptr, loading.error};
     // The keyboard owns SIGINT and SIGTERM; SDL must not turn them into SDL_QUIT.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (std::string error = start_video(); !error.empty()) return {nullptr, error};
     SDL_Rect bounds{0, 0, kScreenWidth, kScreenHeight};
-    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) {
+    if (sdl().GetDisplayUsableBounds(0, &bounds) != 0) {
         SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        if (sdl().GetDesktopDisplayMode(0, &mode) == 0) {
             bounds.w = mode.w;
             bounds.h = mode.h;
         }
@@ -130,20 +129,20 @@ WindowOpening SdlWindow::open(const std::string& title) {
     std::shared_ptr<SdlWindow> w(new SdlWindow());
     w->scale_ = std::max(1, std::min(bounds.w / kScreenWidth, bounds.h / kScreenHeight));
     const int width = kScreenWidth * w->scale_, height = kScreenHeight * w->scale_;
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width, height, SDL_WINDOW_SHOWN);
-    if (w->window_ == nullptr) return {nullptr, SDL_GetError()};  // ~SdlWindow quits SDL
-    w->frame_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-    if (w->frame_ == nullptr) return {nullptr, SDL_GetError()};
-    SDL_StopTextInput();  // keys come as key presses; no input method
+    w->window_ = sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, SDL_WINDOW_SHOWN);
+    if (w->window_ == nullptr) return {nullptr, sdl().GetError()};  // ~SdlWindow quits SDL
+    w->frame_ = sdl().CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (w->frame_ == nullptr) return {nullptr, sdl().GetError()};
+    sdl().StopTextInput();  // keys come as key presses; no input method
     return {w, {}};
 }
 
 SdlWindow::~SdlWindow() {
     [[maybe_unused]] const ForeignAllocations foreign;
-    if (frame_ != nullptr) SDL_FreeSurface(frame_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    SDL_Quit();
+    if (frame_ != nullptr) sdl().FreeSurface(frame_);
+    if (window_ != nullptr) sdl().DestroyWindow(window_);
+    sdl().Quit();
 }
 
 void SdlWindow::show(const Graphics& g) {
@@ -155,10 +154,10 @@ void SdlWindow::show(const Graphics& g) {
     uint32_t colours[kColours];
     for (int i = 0; i < kColours; ++i) {
         const uint32_t rgb = kPalette[static_cast<size_t>(i)];
-        colours[i] = SDL_MapRGB(frame_->format, static_cast<Uint8>(rgb >> 16),
-                                static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+        colours[i] = sdl().MapRGB(frame_->format, static_cast<Uint8>(rgb >> 16),
+                                  static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
     }
-    if (SDL_MUSTLOCK(frame_)) SDL_LockSurface(frame_);
+    if (SDL_MUSTLOCK(frame_)) sdl().LockSurface(frame_);
     auto* base = static_cast<uint8_t*>(frame_->pixels);
     for (int y = 0; y < kScreenHeight; ++y) {
         auto* row =
@@ -173,16 +172,16 @@ void SdlWindow::show(const Graphics& g) {
                         row, static_cast<size_t>(frame_->w) * 4);
         }
     }
-    if (SDL_MUSTLOCK(frame_)) SDL_UnlockSurface(frame_);
+    if (SDL_MUSTLOCK(frame_)) sdl().UnlockSurface(frame_);
     blit();
 }
 
 void SdlWindow::blit() {
     if (window_ == nullptr || !have_frame_) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = sdl().GetWindowSurface(window_);
     if (surface == nullptr) return;
-    SDL_BlitSurface(frame_, nullptr, surface, nullptr);
-    SDL_UpdateWindowSurface(window_);
+    sdl().UpperBlit(frame_, nullptr, surface, nullptr);
+    sdl().UpdateWindowSurface(window_);
 }
 
 void SdlWindow::handle(const SDL_Event& e) {
@@ -216,7 +215,7 @@ void SdlWindow::handle(const SDL_Event& e) {
 void SdlWindow::close_window() {
     if (closed_) return;
     closed_ = true;
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (window_ != nullptr) sdl().DestroyWindow(window_);
     window_ = nullptr;
 }
 
@@ -241,7 +240,7 @@ int SdlWindow::take_key(int timeout_ms) {
             wait_ms = static_cast<int>(left);
         }
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, wait_ms) != 0) {
+        if (sdl().WaitEventTimeout(&e, wait_ms) != 0) {
             handle(e);
             poll();
         }
