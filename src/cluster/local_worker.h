@@ -17,6 +17,7 @@
 #include "cluster/chunk.h"
 #include "cluster/chunk_scoring.h"
 #include "cluster/frame_result.h"
+#include "platform/interruption.h"
 #include "recognition/frame_plan.h"
 
 namespace match {
@@ -25,7 +26,7 @@ template <class Variant>
 class LocalWorker {
   public:
     explicit LocalWorker(ChunkScorer<Variant>& scorer)
-        : scorer_(scorer), thread_([this] { work(); }) {}
+        : scorer_(scorer), thread_(thread_without_stop_signals<std::thread>([this] { work(); })) {}
     // Chunks not started are dropped; the running one is finished first.
     ~LocalWorker() {
         {

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/interruption.h"
+
 namespace match {
 
 // fn(item, thread) with thread from 0 to threads - 1; the caller is thread 0.
@@ -32,7 +34,8 @@ void run_parallel(size_t n, int threads, Fn&& fn) {
     const int helpers = static_cast<int>(std::min<size_t>(static_cast<size_t>(threads), n)) - 1;
     {
         std::vector<std::jthread> crew;
-        for (int t = 1; t <= helpers; ++t) crew.emplace_back(work, t);
+        for (int t = 1; t <= helpers; ++t)
+            crew.push_back(thread_without_stop_signals<std::jthread>(work, t));
         work(0);
     }
     if (error) std::rethrow_exception(error);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "recognition/frame_plan.h"
+#include "platform/interruption.h"
 #include "recognition/template_scoring.h"
 #include "state/frame_record.h"
 #include "state/lcg.h"
@@ -47,7 +48,8 @@ class ScoringPool {
         for (int i = 0; i < workers; ++i) {
             try {
                 spaces_.push_back(std::make_unique<FitWorkspace>());
-                threads_.emplace_back([this, ws = spaces_.back().get()] { work(*ws); });
+                threads_.push_back(thread_without_stop_signals<std::thread>(
+                    [this, ws = spaces_.back().get()] { work(*ws); }));
             } catch (const std::system_error&) {
                 break;
             } catch (const std::bad_alloc&) {

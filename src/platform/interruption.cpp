@@ -94,6 +94,18 @@ timespec as_timespec(int timeout_ms) {
 
 }  // namespace
 
+StopSignalsHeldBack::StopSignalsHeldBack() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int s : kStopSignals) sigaddset(&held, s);
+    for (int s : kJobSignals) sigaddset(&held, s);
+    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+StopSignalsHeldBack::~StopSignalsHeldBack() {
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
 void install_signal_handlers() {
     if (previous.installs++ > 0) return;
     for (std::size_t i = 0; i < kStopSignals.size(); ++i)

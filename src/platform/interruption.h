@@ -8,6 +8,10 @@
 // a lost wake-up.
 #pragma once
 
+#include <signal.h>
+
+#include <utility>
+
 namespace match {
 
 // Installs the handlers; signals the process was started ignoring stay
@@ -18,6 +22,28 @@ void remove_signal_handlers();
 
 // A stop signal has arrived since the process started. Never cleared.
 bool stop_requested();
+
+// While one lives, the calling thread blocks the stop and job signals, and
+// so do the threads it starts (they inherit its mask). Worker threads started
+// under one never take those signals: the thread that waits for keys does,
+// so a signal always ends its wait instead of landing on a worker.
+class StopSignalsHeldBack {
+  public:
+    StopSignalsHeldBack();
+    ~StopSignalsHeldBack();
+    StopSignalsHeldBack(const StopSignalsHeldBack&) = delete;
+    StopSignalsHeldBack& operator=(const StopSignalsHeldBack&) = delete;
+
+  private:
+    sigset_t previous_{};
+};
+
+// A thread (std::thread, std::jthread) that never takes the stop signals.
+template <class Thread, class... Args>
+Thread thread_without_stop_signals(Args&&... args) {
+    const StopSignalsHeldBack held;
+    return Thread(std::forward<Args>(args)...);
+}
 
 enum class WaitResult { ready, timed_out, stopped };
 
