@@ -24,29 +24,24 @@ struct Chunk {
     std::vector<ChunkFrame> frames;
 };
 
+// The chunk's layout on the wire, for either direction.
+template <class Io, class C>
+void chunk_fields(Io& io, C& chunk) {
+    io.field(chunk.seq);
+    io.list(chunk.frames, 14, [&](auto& f) {
+        io.field(f.frame);
+        io.field(f.start);
+        io.field(f.samples);
+    });
+}
+
 inline std::vector<uint8_t> encode_chunk(const Chunk& chunk) {
-    WireWriter w;
-    w.put(chunk.seq);
-    w.put(static_cast<uint32_t>(chunk.frames.size()));
-    for (const ChunkFrame& f : chunk.frames) {
-        w.put(f.frame);
-        w.put(f.start);
-        w.put(f.samples);
-    }
-    return std::move(w.bytes());
+    return encode_with(chunk, [](auto& io, auto& v) { chunk_fields(io, v); });
 }
 
 // False when the bytes are not a whole chunk.
 inline bool decode_chunk(std::span<const uint8_t> bytes, Chunk& chunk) {
-    WireReader r(bytes);
-    chunk.seq = r.get<uint64_t>();
-    chunk.frames.resize(r.get_count(14));
-    for (ChunkFrame& f : chunk.frames) {
-        f.frame = r.get<int64_t>();
-        f.start = r.get<uint32_t>();
-        f.samples = r.get<int16_t>();
-    }
-    return r.complete();
+    return decode_with(bytes, chunk, [](auto& io, auto& v) { chunk_fields(io, v); });
 }
 
 }  // namespace match

@@ -26,69 +26,48 @@ struct ChunkResults {
     std::vector<FrameResult> frames;  // in the chunk's order
 };
 
-namespace result_detail {
-
-inline void put_outcome(WireWriter& w, const FrameOutcome& o) {
-    w.put(o.frame);
-    w.put(o.samples);
-    w.put_float(o.center[0]);
-    w.put_float(o.center[1]);
-    w.put(static_cast<uint32_t>(o.templates.size()));
-    for (const TemplateOutcome& t : o.templates) {
-        w.put(t.index);
-        w.put(t.points);
-        w.put(static_cast<uint8_t>(t.accepted));
-        for (const float e : t.energy) w.put_float(e);
-    }
-    for (const auto* list : {&o.total_rank, &o.candidates}) {
-        w.put(static_cast<uint32_t>(list->size()));
-        for (const int16_t v : *list) w.put(v);
-    }
+// A frame's outcome on the wire, for either direction.
+template <class Io, class O>
+void outcome_fields(Io& io, O& o) {
+    io.field(o.frame);
+    io.field(o.samples);
+    io.field(o.center[0]);
+    io.field(o.center[1]);
+    io.list(o.templates, 5 + 4 * kCriteria, [&](auto& t) {
+        io.field(t.index);
+        io.field(t.points);
+        io.field(t.accepted);
+        for (auto& e : t.energy) io.field(e);
+    });
+    io.list(o.total_rank, 2, [&](auto& v) { io.field(v); });
+    io.list(o.candidates, 2, [&](auto& v) { io.field(v); });
 }
 
-inline void get_outcome(WireReader& r, FrameOutcome& o) {
-    o.frame = r.get<int64_t>();
-    o.samples = r.get<int16_t>();
-    o.center[0] = r.get_float();
-    o.center[1] = r.get_float();
-    o.templates.resize(r.get_count(5 + 4 * kCriteria));
-    for (TemplateOutcome& t : o.templates) {
-        t.index = r.get<int16_t>();
-        t.points = r.get<int16_t>();
-        t.accepted = r.get<uint8_t>() != 0;
-        for (float& e : t.energy) e = r.get_float();
-    }
-    for (auto* list : {&o.total_rank, &o.candidates}) {
-        list->resize(r.get_count(2));
-        for (int16_t& v : *list) v = r.get<int16_t>();
-    }
+// The results of a chunk on the wire: each frame's outcome, then whether it
+// stopped and, when it did, its message.
+template <class Io, class R>
+void results_fields(Io& io, R& results) {
+    io.field(results.seq);
+    io.list(results.frames, 1, [&](auto& f) {
+        outcome_fields(io, f.outcome);
+        bool stopped = f.stop.has_value();
+        io.field(stopped);
+        if constexpr (Io::kReading) {
+            f.stop.reset();
+            if (stopped) f.stop = failure(io.get_string());
+        } else if (stopped) {
+            io.field(f.stop->message);
+        }
+    });
 }
-
-}  // namespace result_detail
 
 inline std::vector<uint8_t> encode_results(const ChunkResults& results) {
-    WireWriter w;
-    w.put(results.seq);
-    w.put(static_cast<uint32_t>(results.frames.size()));
-    for (const FrameResult& f : results.frames) {
-        result_detail::put_outcome(w, f.outcome);
-        w.put(static_cast<uint8_t>(f.stop.has_value()));
-        if (f.stop) w.put_string(f.stop->message);
-    }
-    return std::move(w.bytes());
+    return encode_with(results, [](auto& io, auto& v) { results_fields(io, v); });
 }
 
 // False when the bytes are not whole results.
 inline bool decode_results(std::span<const uint8_t> bytes, ChunkResults& results) {
-    WireReader r(bytes);
-    results.seq = r.get<uint64_t>();
-    results.frames.resize(r.get_count(1));
-    for (FrameResult& f : results.frames) {
-        result_detail::get_outcome(r, f.outcome);
-        f.stop.reset();
-        if (r.get<uint8_t>() != 0) f.stop = failure(r.get_string());
-    }
-    return r.complete();
+    return decode_with(bytes, results, [](auto& io, auto& v) { results_fields(io, v); });
 }
 
 }  // namespace match

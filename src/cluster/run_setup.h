@@ -37,73 +37,55 @@ struct WorkerHello {
     std::string error;  // the run's message, line end included; empty when ready
 };
 
+// The setup's layout on the wire, for either direction: a setup that does
+// not go is its status alone.
+template <class Io, class S>
+void setup_fields(Io& io, S& s) {
+    io.field(s.go);
+    io.field(s.status);
+    if (!s.go) return;
+    io.field(s.program);
+    io.list(s.records, 6, [&](auto& rec) {
+        io.field(rec.count);
+        io.list(rec.points, 4, [&](auto& point) {
+            io.field(point.first);
+            io.field(point.second);
+        });
+    });
+    io.field(s.SearchFactor);
+    io.field(s.geo.image_h);
+    io.field(s.geo.image_v);
+    io.field(s.geo.image_w);
+    for (auto& v : s.weights) io.field(v);
+    bool fast = s.path == FitPath::fast;
+    io.field(fast);
+    if constexpr (Io::kReading) s.path = fast ? FitPath::fast : FitPath::reference;
+    io.field(s.image_path);
+    io.field(s.image_bytes);
+    io.field(s.origin);
+}
+
 inline std::vector<uint8_t> encode_setup(const RunSetup& s) {
-    WireWriter w;
-    w.put(static_cast<uint8_t>(s.go));
-    w.put(s.status);
-    if (!s.go) return std::move(w.bytes());
-    w.put_string(s.program);
-    w.put(static_cast<uint32_t>(s.records.size()));
-    for (const TemplateRecord& rec : s.records) {
-        w.put(rec.count);
-        w.put(static_cast<uint32_t>(rec.points.size()));
-        for (const auto& [x, y] : rec.points) {
-            w.put(x);
-            w.put(y);
-        }
-    }
-    w.put(s.SearchFactor);
-    w.put(s.geo.image_h);
-    w.put(s.geo.image_v);
-    w.put(s.geo.image_w);
-    for (const int16_t v : s.weights) w.put(v);
-    w.put(static_cast<uint8_t>(s.path == FitPath::fast));
-    w.put_string(s.image_path);
-    w.put(s.image_bytes);
-    w.put_string(s.origin);
-    return std::move(w.bytes());
+    return encode_with(s, [](auto& io, auto& v) { setup_fields(io, v); });
 }
 
 // False when the bytes are not a whole setup.
 inline bool decode_setup(std::span<const uint8_t> bytes, RunSetup& s) {
-    WireReader r(bytes);
-    s.go = r.get<uint8_t>() != 0;
-    s.status = r.get<int32_t>();
-    if (!s.go) return r.complete();
-    s.program = r.get_string();
-    s.records.resize(r.get_count(6));
-    for (TemplateRecord& rec : s.records) {
-        rec.count = r.get<int16_t>();
-        rec.points.resize(r.get_count(4));
-        for (auto& [x, y] : rec.points) {
-            x = r.get<int16_t>();
-            y = r.get<int16_t>();
-        }
-    }
-    s.SearchFactor = r.get<int16_t>();
-    s.geo.image_h = r.get<int16_t>();
-    s.geo.image_v = r.get<int16_t>();
-    s.geo.image_w = r.get<int16_t>();
-    for (int16_t& v : s.weights) v = r.get<int16_t>();
-    s.path = r.get<uint8_t>() != 0 ? FitPath::fast : FitPath::reference;
-    s.image_path = r.get_string();
-    s.image_bytes = r.get<uint64_t>();
-    s.origin = r.get_string();
-    return r.complete();
+    return decode_with(bytes, s, [](auto& io, auto& v) { setup_fields(io, v); });
+}
+
+template <class Io, class H>
+void hello_fields(Io& io, H& h) {
+    io.field(h.threads);
+    io.field(h.error);
 }
 
 inline std::vector<uint8_t> encode_hello(const WorkerHello& h) {
-    WireWriter w;
-    w.put(h.threads);
-    w.put_string(h.error);
-    return std::move(w.bytes());
+    return encode_with(h, [](auto& io, auto& v) { hello_fields(io, v); });
 }
 
 inline bool decode_hello(std::span<const uint8_t> bytes, WorkerHello& h) {
-    WireReader r(bytes);
-    h.threads = r.get<int32_t>();
-    h.error = r.get_string();
-    return r.complete() && h.threads >= 1;
+    return decode_with(bytes, h, [](auto& io, auto& v) { hello_fields(io, v); }) && h.threads >= 1;
 }
 
 // The status every process ends with, sent by the first process.

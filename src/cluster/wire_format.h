@@ -2,6 +2,10 @@
 // little-endian integers, floats by their bits, and length-prefixed strings,
 // so hosts agree on every value whatever their compilers. The reader never
 // reads past its end: a short message leaves it failed and yields zeros.
+//
+// Writer and reader share one vocabulary, field() for a value and list()
+// for a counted sequence, so that each message's layout is written once, as
+// a function template over the two (kReading tells them apart).
 #pragma once
 
 #include <bit>
@@ -37,6 +41,21 @@ class WireWriter {
 
     std::vector<uint8_t>& bytes() { return bytes_; }
 
+    static constexpr bool kReading = false;
+    template <class T>
+    void field(const T& value) {
+        put(value);
+    }
+    void field(bool value) { put(static_cast<uint8_t>(value)); }
+    void field(float value) { put_float(value); }
+    void field(const std::string& text) { put_string(text); }
+    // The count, then each item; item_bytes is for the reader.
+    template <class Item, class Each>
+    void list(const std::vector<Item>& items, size_t /*item_bytes*/, Each&& each) {
+        put(static_cast<uint32_t>(items.size()));
+        for (const Item& item : items) each(item);
+    }
+
   private:
     std::vector<uint8_t> bytes_;
 };
@@ -70,6 +89,21 @@ class WireReader {
         return n;
     }
 
+    static constexpr bool kReading = true;
+    template <class T>
+    void field(T& value) {
+        value = get<T>();
+    }
+    void field(bool& value) { value = get<uint8_t>() != 0; }
+    void field(float& value) { value = get_float(); }
+    void field(std::string& text) { text = get_string(); }
+    // A count of items of at least item_bytes each, then each item.
+    template <class Item, class Each>
+    void list(std::vector<Item>& items, size_t item_bytes, Each&& each) {
+        items.resize(get_count(item_bytes));
+        for (Item& item : items) each(item);
+    }
+
     // Every value was there and nothing is left over.
     bool complete() const { return !failed_ && at_ == bytes_.size(); }
 
@@ -87,5 +121,21 @@ class WireReader {
     size_t at_ = 0;
     bool failed_ = false;
 };
+
+// A message's bytes from its layout (fields(io, value), as chunk_fields),
+// and back: false when the bytes are not one whole message.
+template <class T, class Fields>
+std::vector<uint8_t> encode_with(const T& value, Fields&& fields) {
+    WireWriter w;
+    fields(w, value);
+    return std::move(w.bytes());
+}
+
+template <class T, class Fields>
+bool decode_with(std::span<const uint8_t> bytes, T& value, Fields&& fields) {
+    WireReader r(bytes);
+    fields(r, value);
+    return r.complete();
+}
 
 }  // namespace match

@@ -86,25 +86,17 @@ template <class Variant>
 int32_t fast_generate_pattern(const FrameGeometry& geo, std::span<const uint8_t> image,
                               FrameSamples& f) {
     const int32_t ink = fast_measure_foreground(geo, image, f);
-    f.input_data.clear();
-    if (ink == 0 || ink > kMaxInkPixels) return ink;
-    finish_statistics<Variant>(f, ink);
-    const double s0 = Variant::frame_scale_x(f);
-    const double s1 = Variant::frame_scale_y(f);
-
-    f.input_data.reserve(static_cast<size_t>(2 * ink));
-    SampleMarks taken(geo.image_v, geo.image_h);
-    for (int32_t i = f.image_min_x; i <= f.image_max_x; ++i) {
-        const uint8_t* row = image.data() + static_cast<size_t>(i) * geo.image_w;
-        for_each_set_pixel(row, f.image_min_y, f.image_max_y, [&](int32_t j) {
-            if (taken.any_near(i, j)) return;
-            f.input_data.push_back(static_cast<float>((i - double{f.image_center_x}) / s0));
-            f.input_data.push_back(static_cast<float>((j - double{f.image_center_y}) / s1));
-            taken.mark(i, j);
-        });
-    }
-    f.pattern_no = static_cast<int16_t>(f.input_data.size() / 2);
-    return ink;
+    return take_samples_of<Variant>(ink, f, [&](auto&& add) {
+        SampleMarks taken(geo.image_v, geo.image_h);
+        for (int32_t i = f.image_min_x; i <= f.image_max_x; ++i) {
+            const uint8_t* row = image.data() + static_cast<size_t>(i) * geo.image_w;
+            for_each_set_pixel(row, f.image_min_y, f.image_max_y, [&](int32_t j) {
+                if (taken.any_near(i, j)) return;
+                add(i, j);
+                taken.mark(i, j);
+            });
+        }
+    });
 }
 
 }  // namespace match

@@ -61,6 +61,26 @@ void finish_statistics(FrameSamples& f, int32_t ink) {
     Variant::set_frame_scale(f);
 }
 
+// The step every extraction shares once the foreground of f is measured
+// (ink pixels of it): the statistics finished, then each pixel that
+// scan(add) passes to add(i, j), in scan order, becomes a sample, normalised
+// by the frame's centre and scale. Returns ink.
+template <class Variant, class Scan>
+int32_t take_samples_of(int32_t ink, FrameSamples& f, Scan&& scan) {
+    f.input_data.clear();
+    if (ink == 0 || ink > kMaxInkPixels) return ink;
+    finish_statistics<Variant>(f, ink);
+    const double s0 = Variant::frame_scale_x(f);
+    const double s1 = Variant::frame_scale_y(f);
+    f.input_data.reserve(static_cast<size_t>(2 * ink));
+    scan([&](int32_t i, int32_t j) {
+        f.input_data.push_back(static_cast<float>((i - double{f.image_center_x}) / s0));
+        f.input_data.push_back(static_cast<float>((j - double{f.image_center_y}) / s1));
+    });
+    f.pattern_no = static_cast<int16_t>(f.input_data.size() / 2);
+    return ink;
+}
+
 // Fills f from the frame in image and returns the foreground count. With no
 // foreground, or more than kMaxInkPixels of it, pattern_no stays 0 and only
 // the count is meaningful.
@@ -68,24 +88,16 @@ template <class Variant>
 int32_t generate_pattern(const FrameGeometry& geo, std::span<const uint8_t> image,
                          FrameSamples& f) {
     const int32_t ink = measure_foreground(geo, image, f);
-    f.input_data.clear();
-    if (ink == 0 || ink > kMaxInkPixels) return ink;
-    finish_statistics<Variant>(f, ink);
-    const double s0 = Variant::frame_scale_x(f);
-    const double s1 = Variant::frame_scale_y(f);
-
-    f.input_data.reserve(static_cast<size_t>(2 * ink));
-    ExclusionMap taken(geo);
-    for (int32_t i = f.image_min_x; i <= f.image_max_x; ++i) {
-        for (int32_t j = f.image_min_y; j <= f.image_max_y; ++j) {
-            if (!pixel_set(image, geo.image_w, i, j) || taken.any_near(i, j)) continue;
-            f.input_data.push_back(static_cast<float>((i - double{f.image_center_x}) / s0));
-            f.input_data.push_back(static_cast<float>((j - double{f.image_center_y}) / s1));
-            taken.mark(i, j);
+    return take_samples_of<Variant>(ink, f, [&](auto&& add) {
+        ExclusionMap taken(geo);
+        for (int32_t i = f.image_min_x; i <= f.image_max_x; ++i) {
+            for (int32_t j = f.image_min_y; j <= f.image_max_y; ++j) {
+                if (!pixel_set(image, geo.image_w, i, j) || taken.any_near(i, j)) continue;
+                add(i, j);
+                taken.mark(i, j);
+            }
         }
-    }
-    f.pattern_no = static_cast<int16_t>(f.input_data.size() / 2);
-    return ink;
+    });
 }
 
 }  // namespace match
