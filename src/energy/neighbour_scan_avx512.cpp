@@ -1,13 +1,6 @@
 // The fitted-neighbour scan for AVX-512 (F, DQ, BW, VL).
-// g++ 12 takes the intrinsics' own undefined pass-through vectors for
-// uninitialised reads (a false alarm in its header).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-
 #include "energy/neighbour_scan_kernels.h"
+#include "fitting/avx512_intrinsics.h"
 
 namespace match {
 namespace {

@@ -2,6 +2,7 @@
 // window mask's half-bytes widened to lane masks by a table.
 #include <immintrin.h>
 
+#include "fitting/vector_fit_epochs.h"
 #include "fitting/vector_fit_kernels.h"
 
 namespace match {
@@ -124,29 +125,18 @@ void update(const VectorFitView& v, int s, int q, int epoch) {
     }
 }
 
-template <int N>
-void run(const VectorFitView* fits) {
-    for (int i = 0; i < N; ++i) build_masks(fits[i]);
-    const int samples = fits[0].samples;
-    for (int epoch = 0; epoch < fits[0].epochs; ++epoch) {
-        for (int t = 0; t < samples; ++t) {
-            int s[N], w[N];
-            for (int i = 0; i < N; ++i) {
-                s[i] = fits[i].order[epoch * samples + t];
-                w[i] = winner(fits[i], s[i]);
-            }
-            for (int i = 0; i < N; ++i) update(fits[i], s[i], w[i], epoch);
-        }
+struct Kernel {
+    static void build_masks(const VectorFitView& v) { match::build_masks(v); }
+    static int winner(const VectorFitView& v, int s) { return match::winner(v, s); }
+    static void update(const VectorFitView& v, int s, int q, int epoch) {
+        match::update(v, s, q, epoch);
     }
-}
+};
 
 }  // namespace
 
 void vector_fit_avx2(const VectorFitView* fits, int count) {
-    if (count == 2)
-        run<2>(fits);
-    else
-        run<1>(fits);
+    run_kernel_fits<Kernel>(fits, count);
 }
 
 }  // namespace match

@@ -1,0 +1,36 @@
+// The epochs of one or two vector fits, shared by the kernels: per
+// presentation the winner of each fit, then the move of each, so that the
+// two fits' chains overlap. Kernel supplies the instruction set's build of
+// the masks, the search and the move; it is a type of the kernel's own
+// translation unit, so this is instantiated apart in each.
+#pragma once
+
+#include "fitting/vector_fit_kernels.h"
+
+namespace match {
+
+template <int N, class Kernel>
+void run_vector_epochs(const VectorFitView* fits) {
+    for (int i = 0; i < N; ++i) Kernel::build_masks(fits[i]);
+    const int samples = fits[0].samples;
+    for (int epoch = 0; epoch < fits[0].epochs; ++epoch) {
+        for (int t = 0; t < samples; ++t) {
+            int s[N], w[N];
+            for (int i = 0; i < N; ++i) {
+                s[i] = fits[i].order[epoch * samples + t];
+                w[i] = Kernel::winner(fits[i], s[i]);
+            }
+            for (int i = 0; i < N; ++i) Kernel::update(fits[i], s[i], w[i], epoch);
+        }
+    }
+}
+
+template <class Kernel>
+void run_kernel_fits(const VectorFitView* fits, int count) {
+    if (count == 2)
+        run_vector_epochs<2, Kernel>(fits);
+    else
+        run_vector_epochs<1, Kernel>(fits);
+}
+
+}  // namespace match
