@@ -29,32 +29,33 @@ SdlLoading load() {
     }
     static SdlLibrary lib{};
     std::string& e = out.error;
-    const bool all =
-        resolve(handle, "SDL_UpperBlit", lib.UpperBlit, e) &
-        resolve(handle, "SDL_CreateRGBSurfaceWithFormat", lib.CreateRGBSurfaceWithFormat, e) &
-        resolve(handle, "SDL_CreateWindow", lib.CreateWindow, e) &
-        resolve(handle, "SDL_Delay", lib.Delay, e) &
-        resolve(handle, "SDL_DestroyWindow", lib.DestroyWindow, e) &
-        resolve(handle, "SDL_FreeSurface", lib.FreeSurface, e) &
-        resolve(handle, "SDL_GetCurrentVideoDriver", lib.GetCurrentVideoDriver, e) &
-        resolve(handle, "SDL_GetDesktopDisplayMode", lib.GetDesktopDisplayMode, e) &
-        resolve(handle, "SDL_GetDisplayUsableBounds", lib.GetDisplayUsableBounds, e) &
-        resolve(handle, "SDL_GetError", lib.GetError, e) &
-        resolve(handle, "SDL_GetWindowSurface", lib.GetWindowSurface, e) &
-        resolve(handle, "SDL_InitSubSystem", lib.InitSubSystem, e) &
-        resolve(handle, "SDL_LockSurface", lib.LockSurface, e) &
-        resolve(handle, "SDL_MapRGB", lib.MapRGB, e) &
-        resolve(handle, "SDL_PollEvent", lib.PollEvent, e) &
-        resolve(handle, "SDL_Quit", lib.Quit, e) &
-        resolve(handle, "SDL_QuitSubSystem", lib.QuitSubSystem, e) &
-        resolve(handle, "SDL_SetHint", lib.SetHint, e) &
-        resolve(handle, "SDL_SetWindowTitle", lib.SetWindowTitle, e) &
-        resolve(handle, "SDL_StopTextInput", lib.StopTextInput, e) &
-        resolve(handle, "SDL_UnlockSurface", lib.UnlockSurface, e) &
-        resolve(handle, "SDL_UpdateWindowSurface", lib.UpdateWindowSurface, e) &
-        resolve(handle, "SDL_WaitEventTimeout", lib.WaitEventTimeout, e) &
-        resolve(handle, "SDL_getenv", lib.getenv, e) &
-        resolve(handle, "SDL_strcasecmp", lib.strcasecmp, e);
+    bool all = true;  // every one tried, the first missing named
+    all = resolve(handle, "SDL_UpperBlit", lib.UpperBlit, e) && all;
+    all =
+        resolve(handle, "SDL_CreateRGBSurfaceWithFormat", lib.CreateRGBSurfaceWithFormat, e) && all;
+    all = resolve(handle, "SDL_CreateWindow", lib.CreateWindow, e) && all;
+    all = resolve(handle, "SDL_Delay", lib.Delay, e) && all;
+    all = resolve(handle, "SDL_DestroyWindow", lib.DestroyWindow, e) && all;
+    all = resolve(handle, "SDL_FreeSurface", lib.FreeSurface, e) && all;
+    all = resolve(handle, "SDL_GetCurrentVideoDriver", lib.GetCurrentVideoDriver, e) && all;
+    all = resolve(handle, "SDL_GetDesktopDisplayMode", lib.GetDesktopDisplayMode, e) && all;
+    all = resolve(handle, "SDL_GetDisplayUsableBounds", lib.GetDisplayUsableBounds, e) && all;
+    all = resolve(handle, "SDL_GetError", lib.GetError, e) && all;
+    all = resolve(handle, "SDL_GetWindowSurface", lib.GetWindowSurface, e) && all;
+    all = resolve(handle, "SDL_InitSubSystem", lib.InitSubSystem, e) && all;
+    all = resolve(handle, "SDL_LockSurface", lib.LockSurface, e) && all;
+    all = resolve(handle, "SDL_MapRGB", lib.MapRGB, e) && all;
+    all = resolve(handle, "SDL_PollEvent", lib.PollEvent, e) && all;
+    all = resolve(handle, "SDL_Quit", lib.Quit, e) && all;
+    all = resolve(handle, "SDL_QuitSubSystem", lib.QuitSubSystem, e) && all;
+    all = resolve(handle, "SDL_SetHint", lib.SetHint, e) && all;
+    all = resolve(handle, "SDL_SetWindowTitle", lib.SetWindowTitle, e) && all;
+    all = resolve(handle, "SDL_StopTextInput", lib.StopTextInput, e) && all;
+    all = resolve(handle, "SDL_UnlockSurface", lib.UnlockSurface, e) && all;
+    all = resolve(handle, "SDL_UpdateWindowSurface", lib.UpdateWindowSurface, e) && all;
+    all = resolve(handle, "SDL_WaitEventTimeout", lib.WaitEventTimeout, e) && all;
+    all = resolve(handle, "SDL_getenv", lib.getenv, e) && all;
+    all = resolve(handle, "SDL_strcasecmp", lib.strcasecmp, e) && all;
     if (all) out.library = &lib;
     return out;
 }
