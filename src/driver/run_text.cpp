@@ -53,7 +53,7 @@ std::vector<std::string> template_characters(const RunInputs& in, const Options&
     return {};
 }
 
-bool RunText::open(const std::string& path, std::vector<int64_t> frames_per_line) {
+bool RunText::open(const std::string& path, std::span<const int64_t> frames_per_line) {
     path_ = path == "-" ? "(standard output)" : path;
     int64_t last = -1;
     for (const int64_t n : frames_per_line) line_ends_.push_back(last += n);
@@ -120,8 +120,7 @@ void open_text(const RunInputs& in, const Options& options, RunText& text) {
         std::fflush(stderr);
         layout.clear();
     }
-    if (!text.open(path, std::move(layout)))
-        throw failure(msg::cannot_open_text(path, std::strerror(errno)));
+    if (!text.open(path, layout)) throw failure(msg::cannot_open_text(path, std::strerror(errno)));
 }
 
 void start_characters(const RunInputs& in, const Options& options, RunReport& report,

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ class RunText {
   public:
     // Opens path ("-" for standard output); false with errno set when it
     // cannot. frames_per_line: the layout, empty for one line.
-    bool open(const std::string& path, std::vector<int64_t> frames_per_line);
+    bool open(const std::string& path, std::span<const int64_t> frames_per_line);
     bool active() const { return out_ != nullptr; }
     // The top candidate's character of frame `frame` (its index in the file).
     void add(int64_t frame, const std::string& character);
