@@ -11,8 +11,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +24,7 @@
 #include "cluster/chunk_scoring.h"
 #include "cluster/chunk_sizing.h"
 #include "cluster/frame_pass.h"
+#include "cluster/frames_digest.h"
 #include "cluster/local_worker.h"
 #include "cluster/mpi_channel.h"
 #include "cluster/ordered_output.h"
@@ -104,6 +107,9 @@ class FarmMaster {
         setup_.path = options_.path;
         setup_.image_path = in_.image_path;
         setup_.image_bytes = frames_file_size();
+        const auto digest = frames_file_digest(::fileno(in_.img_file.get()));
+        if (!digest) throw failure(msg::cannot_read_frames(in_.image_path, std::strerror(errno)));
+        setup_.image_digest = *digest;
         setup_.origin = process_name(0);
         std::vector<uint8_t> bytes = encode_setup(setup_);
         broadcast(bytes);

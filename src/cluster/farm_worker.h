@@ -6,12 +6,15 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cluster/chunk_scoring.h"
+#include "cluster/frames_digest.h"
 #include "cluster/mpi_channel.h"
 #include "cluster/run_setup.h"
 #include "driver/options.h"
@@ -31,6 +34,14 @@ inline std::optional<RunStop> frames_file_problem(const RunSetup& setup, std::FI
                                                           : std::string("not a regular file");
         return failure(msg::frames_differ_in_size(setup.image_path, setup.image_bytes, setup.origin,
                                                   size_here, here));
+    }
+    const std::optional<uint64_t> digest = frames_file_digest(::fileno(file));
+    if (!digest) {
+        return failure(msg::cannot_read_frames(setup.image_path + " on " + here,
+                                               std::strerror(errno)));
+    }
+    if (*digest != setup.image_digest) {
+        return failure(msg::frames_differ_in_content(setup.image_path, setup.origin, here));
     }
     return std::nullopt;
 }

@@ -28,6 +28,7 @@ struct RunSetup {
     FitPath path = FitPath::fast;
     std::string image_path;
     uint64_t image_bytes = 0;  // size of the frames file where the first process reads it
+    uint64_t image_digest = 0;  // its digest there (frames_file_digest)
     std::string origin;        // the first process, for messages
 };
 
@@ -62,6 +63,7 @@ void setup_fields(Io& io, S& s) {
     if constexpr (Io::kReading) s.path = fast ? FitPath::fast : FitPath::reference;
     io.field(s.image_path);
     io.field(s.image_bytes);
+    io.field(s.image_digest);
     io.field(s.origin);
 }
 

@@ -140,6 +140,12 @@ std::string frames_differ_in_size(const std::string& path, uint64_t bytes,
            size_here + " on " + host + "; every host must see the same frames file\n";
 }
 
+std::string frames_differ_in_content(const std::string& path, const std::string& origin,
+                                    const std::string& host) {
+    return "frames file " + path + " holds other bytes on " + host + " than on " + origin +
+           " (same size, another digest); every host must see the same frames file\n";
+}
+
 std::string frame_reads_differently(int64_t frame, const std::string& path,
                                     const std::string& host) {
     return "frame " + to_string(frame) + " of " + path + " reads differently on " + host +

@@ -98,9 +98,15 @@ TEST(ClusterStartup, AFramesFileThatDiffersElsewhereEndsTheRunFirst) {
         const char* says;
     };
     const std::string frame = packed_frame(16, 16, block(2, 2, 12, 12));
+    std::string cleared_pixel = packed_frame(16, 16, block(0, 0, 16, 16));
+    cleared_pixel[0] = '\x7f';
     const Case cases[] = {
         {"missing", "", "cannot open file f.img on host "},
         {"shorter", frame, "every host must see the same frames file"},
+        // One pixel of the second frame cleared: as many samples, other bytes.
+        {"other bytes", frame + cleared_pixel,
+         "(process 0) (same size, another digest); every host must see the same frames "
+         "file\n"},
     };
     for (const Case& c : cases) {
         const std::string other = make_temp_dir();
