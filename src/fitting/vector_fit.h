@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "fitting/fast_fit.h"
 #include "fitting/fitting_schedule.h"
@@ -41,14 +42,25 @@ struct EpochTable {
     }
 };
 
-// One fit's arrays, sized once for the largest fit.
+// One fit's arrays: the lanes sized for the largest template, the
+// per-sample ones grown to the largest fit met so far (a thread that fits
+// little touches little memory).
 struct VectorFitArrays {
     alignas(64) std::array<double, kMaxLanes> wx{}, wy{}, px{}, py{}, dist{};
-    std::array<double, kMaxFittedSamples> sx{}, sy{};
-    std::array<int32_t, 4 * kMaxFittedSamples> window{};
-    std::array<uint16_t, kMaxFittedSamples * kMaxLaneBlocks> window_blocks{};
-    std::array<int16_t, kMaxFittedSamples> window_count{};
-    std::array<int16_t, kEpochs * kMaxFittedSamples> order{};
+    std::vector<double> sx, sy;
+    std::vector<int32_t> window;
+    std::vector<uint16_t> window_blocks;
+    std::vector<int16_t> window_count;
+    std::vector<int16_t> order;
+
+    void size_for(size_t samples, size_t blocks) {
+        for (std::vector<double>* v : {&sx, &sy})
+            if (v->size() < samples) v->resize(samples);
+        if (window.size() < 4 * samples) window.resize(4 * samples);
+        if (window_blocks.size() < samples * blocks) window_blocks.resize(samples * blocks);
+        if (window_count.size() < samples) window_count.resize(samples);
+        if (order.size() < kEpochs * samples) order.resize(kEpochs * samples);
+    }
 };
 
 // One thread's: two fits' arrays and the schedule.
@@ -79,6 +91,7 @@ VectorFitView prepare_vector_fit(const FrameSamples& f, const TemplateFit& t,
         a.wy[lane] = s.weight[1];
     }
     const auto samples = static_cast<size_t>(f.pattern_no);
+    a.size_for(samples, static_cast<size_t>(blocks));
     for (size_t s = 0; s < samples; ++s) {
         a.sx[s] = f.input_data[2 * s];
         a.sy[s] = f.input_data[2 * s + 1];
