@@ -1,14 +1,18 @@
 #include "page_read.h"
 
+#include <map>
+
 #include "char_choice.h"
 #include "char_framing.h"
 #include "char_geometry.h"
 #include "char_list.h"
 #include "char_marks.h"
+#include "char_splitting.h"
 #include "common_words.h"
 #include "page_adaptation.h"
 #include "page_recognition.h"
 #include "word_context.h"
+#include "word_gaps.h"
 
 namespace match {
 namespace {
@@ -35,6 +39,98 @@ std::vector<Pending> pending_chars(const PageLayout& layout, std::vector<Bitmap>
                 out.push_back(p);
             }
         }
+    }
+    return out;
+}
+
+// The layout with its characters on their way to being read: the pending
+// characters, their frames and what the recognition made of them, in step.
+struct Reading {
+    PageLayout layout;
+    std::vector<Pending> pending;
+    std::vector<Bitmap> frames;
+    std::vector<Recognised> recognised;
+};
+
+// A cut of a character tried: its two pieces and their frames' places.
+struct Trial {
+    size_t pending = 0;
+    PageChar left, right;
+    size_t frame = 0;  // left's frame; right's is the next
+};
+
+std::vector<Trial> split_trials(const Reading& rd, std::vector<Bitmap>& frames) {
+    std::vector<Trial> trials;
+    for (size_t i = 0; i < rd.pending.size(); ++i) {
+        const Pending& p = rd.pending[i];
+        if (p.frame < 0) continue;
+        const TextLine& line = rd.layout.blocks[p.block].lines[p.line];
+        const PageChar& ch = line.chars[p.index];
+        if (!worth_splitting(ch, rd.recognised[size_t(p.frame)], line.metrics)) continue;
+        for (int32_t col : cut_columns(char_glyph(rd.layout.pieces, ch))) {
+            auto [left, right] = split_at(rd.layout.pieces, ch, col);
+            if (left.box.empty() || right.box.empty()) continue;
+            trials.push_back({i, left, right, frames.size()});
+            frames.push_back(frame_for(char_glyph(rd.layout.pieces, left), line.metrics.cap_height));
+            frames.push_back(frame_for(char_glyph(rd.layout.pieces, right), line.metrics.cap_height));
+        }
+    }
+    return trials;
+}
+
+// Touching characters split where a cut fits clearly better than the whole.
+Reading split_touching(Reading rd, const PageTemplates& templates, const ReaderSettings& settings) {
+    std::vector<Bitmap> frames;
+    const std::vector<Trial> trials = split_trials(rd, frames);
+    if (trials.empty()) return rd;
+    const std::vector<Recognised> tried =
+        recognise_frames(frames, templates, settings.weights, settings.threads);
+    std::map<size_t, std::pair<size_t, float>> best;  // pending -> trial, its fit
+    for (size_t k = 0; k < trials.size(); ++k) {
+        const Trial& t = trials[k];
+        const float fit = std::max(fit_energy(tried[t.frame]), fit_energy(tried[t.frame + 1]));
+        const float whole = fit_energy(rd.recognised[size_t(rd.pending[t.pending].frame)]);
+        if (fit >= kSplitGain * whole) continue;
+        const auto at = best.find(t.pending);
+        if (at == best.end() || fit < at->second.second) best[t.pending] = {k, fit};
+    }
+    if (best.empty()) return rd;
+    Reading out;
+    out.layout.pieces = std::move(rd.layout.pieces);
+    size_t next = 0;  // the next pending character, in layout order
+    for (TextBlock& block : rd.layout.blocks) {
+        TextBlock nb{block.box, {}};
+        for (TextLine& line : block.lines) {
+            TextLine nl{line.box, {}, line.metrics, {}};
+            for (PageChar& ch : line.chars) {
+                const Pending& p = rd.pending[next];
+                const auto add = [&](PageChar c, std::optional<char32_t> mark, const Bitmap* frame,
+                                     const Recognised* r) {
+                    Pending np{out.layout.blocks.size(), nb.lines.size(), nl.chars.size(), mark, -1};
+                    if (frame != nullptr) {
+                        np.frame = static_cast<int64_t>(out.frames.size());
+                        out.frames.push_back(*frame);
+                        out.recognised.push_back(*r);
+                    }
+                    out.pending.push_back(np);
+                    nl.chars.push_back(std::move(c));
+                };
+                if (const auto at = best.find(next); at != best.end()) {
+                    const Trial& t = trials[at->second.first];
+                    add(t.left, std::nullopt, &frames[t.frame], &tried[t.frame]);
+                    add(t.right, std::nullopt, &frames[t.frame + 1], &tried[t.frame + 1]);
+                } else if (p.frame >= 0) {
+                    add(std::move(ch), std::nullopt, &rd.frames[size_t(p.frame)],
+                        &rd.recognised[size_t(p.frame)]);
+                } else {
+                    add(std::move(ch), p.mark, nullptr, nullptr);
+                }
+                ++next;
+            }
+            nl.word_starts = word_starts(nl);
+            nb.lines.push_back(std::move(nl));
+        }
+        out.layout.blocks.push_back(std::move(nb));
     }
     return out;
 }
@@ -157,11 +253,15 @@ void finish(ReadPage& page) {
 }  // namespace
 
 ReadPage read_page(const Bitmap& ink, const PageTemplates& templates, const ReaderSettings& settings) {
-    const PageLayout layout = find_layout(ink);
-    std::vector<Bitmap> frames;
-    const std::vector<Pending> pending = pending_chars(layout, frames);
-    std::vector<Recognised> recognised =
-        recognise_frames(frames, templates, settings.weights, settings.threads);
+    Reading rd;
+    rd.layout = find_layout(ink);
+    rd.pending = pending_chars(rd.layout, rd.frames);
+    rd.recognised = recognise_frames(rd.frames, templates, settings.weights, settings.threads);
+    if (settings.split) rd = split_touching(std::move(rd), templates, settings);
+    const PageLayout& layout = rd.layout;
+    const std::vector<Pending>& pending = rd.pending;
+    const std::vector<Bitmap>& frames = rd.frames;
+    std::vector<Recognised>& recognised = rd.recognised;
     std::vector<ReadChar> first = choose_all(layout, pending, recognised, templates);
     ReadPage page = assemble(layout, pending, first, ink);
     const bool context = settings.lexicon != nullptr && !settings.lexicon->empty();

@@ -1,0 +1,37 @@
+// Touching characters split: a character that no template fits well (its
+// best fit's global energy is poor) and that is wide for its line is cut at
+// the columns of least ink near its middle; the cut whose two pieces are
+// fitted best (the worse of the two fits) wins when it fits clearly better
+// than the whole.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "page_layout.h"
+#include "page_pieces.h"
+#include "page_recognition.h"
+
+namespace match {
+
+inline constexpr float kPoorFit = 0.022f;   // best fit's mean global energy above this is poor
+inline constexpr double kSplitWidth = 0.9;  // narrower than this many x-heights: never cut
+inline constexpr double kSplitGain = 0.75;  // the pieces' worse fit must be below this share
+inline constexpr size_t kMaxCuts = 3;       // columns tried per character
+
+// The fit of a recognised character: its best template's mean global
+// energy; a large number when nothing was fitted.
+float fit_energy(const Recognised& r);
+
+bool worth_splitting(const PageChar& ch, const Recognised& r, const LineMetrics& m);
+
+// Columns of the glyph (from its left edge) to cut at: the columns of least
+// ink in its middle half, fewest first.
+std::vector<int32_t> cut_columns(const Bitmap& glyph);
+
+// The two characters left and right of column col of the page, with their
+// boxes tight round their ink.
+std::pair<PageChar, PageChar> split_at(const PagePieces& pieces, const PageChar& ch, int32_t col);
+
+}  // namespace match
