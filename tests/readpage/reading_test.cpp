@@ -87,6 +87,15 @@ TEST(UnknownCharacter, NoFittedTemplateGivesTheReplacementCharacter) {
     const ReadChar rc = choose_char(none, place_of(box(80, 99), line()), set);
     EXPECT_EQ(rc.ch, kUnknownChar);
     EXPECT_EQ(encode_utf8(rc.ch), "\xEF\xBF\xBD");
+
+    // Fitted, but far off: no template fits well.
+    for (const float energy : {0.01f, 0.5f}) {
+        Recognised poor = ranked(set, U"cCO");
+        poor.outcome.templates.resize(set.chars.size());
+        poor.outcome.templates[size_t(poor.order.front())].energy[0] = energy;
+        const char32_t expected = energy < kNoFit ? U'c' : kUnknownChar;
+        EXPECT_EQ(choose_char(poor, place_of(box(80, 99), line()), set).ch, expected);
+    }
 }
 
 // The mark that the boxes after the first make; the first, a letter-sized

@@ -20,6 +20,9 @@ float confidence_of(const Recognised& r, int16_t best, int16_t next) {
 ReadChar choose_char(const Recognised& r, const CharPlace& place, const PageTemplates& set) {
     ReadChar out;
     if (!r.fitted || r.order.empty()) return out;
+    const auto best = size_t(r.order.front());
+    if (best < r.outcome.templates.size() && r.outcome.templates[best].energy[0] > kNoFit)
+        return out;
     // The candidates that fit the place, in their order, make the reading
     // and its alternatives, unless the first of them is far down the list:
     // then the place is more likely mismeasured, and every candidate counts.

@@ -1,7 +1,7 @@
 // A character's reading from its ranked templates and its place on the
 // line: the best-ranked template whose character fits where the character
 // sits (short or tall, on or below the baseline) wins; a character that no
-// template could be fitted to is U+FFFD.
+// template could be fitted to, or whose best fit is far off, is U+FFFD.
 #pragma once
 
 #include "char_geometry.h"
@@ -14,6 +14,9 @@ namespace match {
 // Candidates further down than this are not taken for their place alone.
 inline constexpr size_t kPlaceDepth = 6;
 inline constexpr size_t kAlternatives = 4;
+// A best fit whose mean global energy exceeds this fits nothing: well read
+// characters stay below 0.02, touching pairs near 0.03.
+inline constexpr float kNoFit = 0.08f;
 // The winner's margin (in weighted places) at which confidence is one half.
 inline constexpr double kConfidentMargin = 12.0;
 

@@ -20,7 +20,8 @@ Box ink_within(const PagePieces& pieces, const PageChar& ch, const Box& window) 
 }  // namespace
 
 float fit_energy(const Recognised& r) {
-    if (!r.fitted || r.order.empty()) return 1e9f;
+    if (!r.fitted || r.order.empty() || size_t(r.order.front()) >= r.outcome.templates.size())
+        return 1e9f;
     return r.outcome.templates[size_t(r.order.front())].energy[0];
 }
 
