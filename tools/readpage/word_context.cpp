@@ -11,6 +11,8 @@ namespace {
 // on cost their place, capped.
 constexpr size_t kContextDepth = 5;
 constexpr int kMaxStepCost = 3;
+// A letter of a number is read as a digit among this many next candidates.
+constexpr size_t kDigitDepth = 3;
 // A common word (in half steps): one step dearer than a rare one, it still wins.
 constexpr int kCommonBonus = 3;
 // A change of case within a word (in half steps).
@@ -88,8 +90,50 @@ bool mostly_digits(std::span<const ReadChar> run) {
     return 2 * digits >= run.size();
 }
 
+void take(ReadChar& c, char32_t reading) {
+    if (c.ch == reading) return;
+    std::erase(c.alternatives, reading);
+    c.alternatives.insert(c.alternatives.begin(), c.ch);
+    c.ch = reading;
+}
+
+// A number: its letters read as the digits among their next candidates, when
+// every one has one near the top.
+bool read_as_number(std::span<ReadChar> chars) {
+    std::vector<char32_t> digits;
+    for (const ReadChar& c : chars) {
+        if (!from_templates(c)) {
+            digits.push_back(c.ch);
+            continue;
+        }
+        char32_t d = is_digit(c.ch) ? c.ch : 0;
+        for (size_t k = 0; d == 0 && k < c.alternatives.size() && k < kDigitDepth; ++k)
+            if (is_digit(c.alternatives[k])) d = c.alternatives[k];
+        if (d == 0) return false;
+        digits.push_back(d);
+    }
+    for (size_t i = 0; i < chars.size(); ++i)
+        if (from_templates(chars[i])) take(chars[i], digits[i]);
+    return true;
+}
+
+// Digits in it, or template characters on both sides of a , or . (2,000 and
+// 7.40 however misread): a word that is likely a number.
+bool number_like(std::span<const ReadChar> chars) {
+    bool digit = false, inner_point = false;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        digit = digit || is_digit(chars[i].ch);
+        const bool point = chars[i].ch == U',' || chars[i].ch == U'.';
+        if (point && i > 0 && i + 1 < chars.size() && from_templates(chars[i - 1]) &&
+            from_templates(chars[i + 1]))
+            inner_point = true;
+    }
+    return digit || inner_point;
+}
+
 void correct_word(ReadWord& word, const Lexicon& lexicon) {
     auto& chars = word.chars;
+    if (number_like(chars) && read_as_number(chars)) return;
     for (size_t i = 0; i < chars.size();) {
         size_t j = i;
         while (j < chars.size() && from_templates(chars[j])) ++j;
@@ -99,12 +143,7 @@ void correct_word(ReadWord& word, const Lexicon& lexicon) {
         }
         const std::span<ReadChar> run(chars.data() + i, j - i);
         const std::vector<char32_t> reading = lexicon_reading(run, lexicon);
-        for (size_t k = 0; k < reading.size(); ++k) {
-            if (run[k].ch == reading[k]) continue;
-            std::erase(run[k].alternatives, reading[k]);
-            run[k].alternatives.insert(run[k].alternatives.begin(), run[k].ch);
-            run[k].ch = reading[k];
-        }
+        for (size_t k = 0; k < reading.size(); ++k) take(run[k], reading[k]);
         i = j;
     }
 }
