@@ -1,13 +1,12 @@
 // The layout of synthetic pages: lines with their baseline, x-height and cap
 // height, words from the gaps, pieces joined into characters, blocks in
 // reading order.
-#include "page_layout.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "page_layout.h"
 #include "tools/raster_fixtures.h"
 #include "word_gaps.h"
 

@@ -3,9 +3,8 @@
 // the JSON Lines report with the page's geometry; each one file per run.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,7 +59,9 @@ TEST(ReadpageOutputs, TsvHasARowPerCharacterOfTheText) {
     const Outputs o = run_with_outputs();
     const std::vector<std::string> rows = lines_of(o.tsv);
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows[0], "page\tblock\tline\tword\tchar\tleft\ttop\twidth\theight\ttext\tconfidence\tcandidates");
+    EXPECT_EQ(
+        rows[0],
+        "page\tblock\tline\tword\tchar\tleft\ttop\twidth\theight\ttext\tconfidence\tcandidates");
     EXPECT_EQ(rows.size() - 1, non_blank_chars(o.text));
     for (size_t i = 1; i < rows.size(); ++i)
         EXPECT_EQ(std::count(rows[i].begin(), rows[i].end(), '\t'), 11) << rows[i];

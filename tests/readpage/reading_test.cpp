@@ -39,7 +39,8 @@ Recognised ranked(const PageTemplates& set, const std::u32string& text) {
     Recognised r;
     r.fitted = true;
     for (char32_t c : text)
-        r.order.push_back(int16_t(std::find(set.chars.begin(), set.chars.end(), c) - set.chars.begin()));
+        r.order.push_back(
+            int16_t(std::find(set.chars.begin(), set.chars.end(), c) - set.chars.begin()));
     return r;
 }
 
@@ -61,7 +62,7 @@ TEST(CaseByPlace, TheCandidateThatFitsTheLineWins) {
         {U"pPO", box(70, 99), U'P'},   // tall on the baseline
         {U"oO0", box(70, 99), U'O'},   // tall: o is out, O comes before 0
         {U"zZ2", box(80, 99), U'z'},
-        {U"nhb", box(70, 99), U'h'},   // an ascender is no n
+        {U"nhb", box(70, 99), U'h'},  // an ascender is no n
         // Nothing near the top fits: the templates' own order stands.
         {U"acemnorsuv", box(40, 130), U'a'},
     };
@@ -141,9 +142,15 @@ TEST(Marks, ParenthesesAndSlashByTheirDrift) {
     };
     // 12 rows by 4 columns, drawn: the line's metrics are scaled to fit.
     const Case cases[] = {
-        {{"..##", ".##.", "##..", "##..", "##..", "##..", "##..", "##..", "##..", "##..", ".##.", "..##"}, U'('},
-        {{"##..", ".##.", "..##", "..##", "..##", "..##", "..##", "..##", "..##", "..##", ".##.", "##.."}, U')'},
-        {{"...#", "...#", "..##", "..#.", "..#.", ".##.", ".#..", ".#..", "##..", "#...", "#...", "#..."}, U'/'},
+        {{"..##", ".##.", "##..", "##..", "##..", "##..", "##..", "##..", "##..", "##..", ".##.",
+          "..##"},
+         U'('},
+        {{"##..", ".##.", "..##", "..##", "..##", "..##", "..##", "..##", "..##", "..##", ".##.",
+          "##.."},
+         U')'},
+        {{"...#", "...#", "..##", "..#.", "..#.", ".##.", ".#..", ".#..", "##..", "#...", "#...",
+          "#..."},
+         U'/'},
     };
     LineMetrics m;
     m.base0 = 9.5;  // the glyph reaches 2.5 rows below
@@ -172,10 +179,12 @@ TEST(WordContext, TheCheapestWordOfTheListWins) {
     };
     const Case cases[] = {
         {{read(U'c', U"e"), read(U'o', U"a"), read(U't', U"l")}, U"cot"},  // already a word
-        {{read(U'c', U"e"), read(U'u', U"ao"), read(U't', U"l")}, U"cat"},  // second place is cheaper
-        {{read(U't', U""), read(U'h', U"b"), read(U'o', U"e")}, U"the"},    // a common word beats a rare one
-        {{read(U'x', U"y"), read(U'q', U"z")}, U""},                       // no word: left alone
-        {{read(U'1', U"l"), read(U'2', U"z")}, U""},                       // digits: left to shapes
+        {{read(U'c', U"e"), read(U'u', U"ao"), read(U't', U"l")},
+         U"cat"},  // second place is cheaper
+        {{read(U't', U""), read(U'h', U"b"), read(U'o', U"e")},
+         U"the"},                                     // a common word beats a rare one
+        {{read(U'x', U"y"), read(U'q', U"z")}, U""},  // no word: left alone
+        {{read(U'1', U"l"), read(U'2', U"z")}, U""},  // digits: left to shapes
         // Two changes are too many for a word of two letters: left alone.
         {{read(U'u', U"o"), read(U'a', U"n")}, U""},
         {{read(U'o', U"u"), read(U'a', U"n")}, U"on"},

@@ -1,9 +1,8 @@
 // Touching characters: where they are cut, and which characters are worth
 // trying to cut (poorly fitted and wide for their line).
-#include "char_splitting.h"
-
 #include <gtest/gtest.h>
 
+#include "char_splitting.h"
 #include "tools/raster_fixtures.h"
 
 namespace match {
@@ -63,7 +62,7 @@ TEST(Splitting, OnlyPoorFitsOfWideCharactersAreTried) {
     };
     const PageChar wide{Box{0, 0, 19, 29}, {0}}, narrow{Box{0, 0, 19, 12}, {0}};
     EXPECT_TRUE(worth_splitting(wide, with_fit(0.05f), m));
-    EXPECT_FALSE(worth_splitting(wide, with_fit(0.01f), m));   // fits well
+    EXPECT_FALSE(worth_splitting(wide, with_fit(0.01f), m));    // fits well
     EXPECT_FALSE(worth_splitting(narrow, with_fit(0.05f), m));  // one letter's width
     EXPECT_TRUE(worth_splitting(wide, Recognised{}, m));        // nothing fitted at all
 }

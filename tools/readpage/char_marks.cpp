@@ -10,8 +10,8 @@ namespace match {
 namespace {
 
 bool is_dot(const CharPlace& p) {
-    return p.rows <= 0.38 * p.x_height && p.cols <= 0.38 * p.x_height &&
-           p.rows <= 1.7 * p.cols && p.cols <= 1.7 * p.rows;
+    return p.rows <= 0.38 * p.x_height && p.cols <= 0.38 * p.x_height && p.rows <= 1.7 * p.cols &&
+           p.cols <= 1.7 * p.rows;
 }
 bool near_base(const CharPlace& p) {
     return p.bottom > -0.15 * p.x_height && p.top < 0.45 * p.x_height;
@@ -53,13 +53,15 @@ std::optional<char32_t> two_pieces(const CharPlace& upper, const CharPlace& lowe
     if (is_dot(upper) && upper.top < 1.15 * x) return is_comma(lower) ? U';' : U':';
     if (!is_dot(lower)) return std::nullopt;
     if (upper.rows >= 0.5 * upper.cap_height)
-        return upper.cols <= 0.3 * x ? std::optional<char32_t>(U'!') : std::optional<char32_t>(U'?');
+        return upper.cols <= 0.3 * x ? std::optional<char32_t>(U'!')
+                                     : std::optional<char32_t>(U'?');
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<char32_t> mark_of(const PagePieces& pieces, const PageChar& ch, const LineMetrics& m) {
+std::optional<char32_t> mark_of(const PagePieces& pieces, const PageChar& ch,
+                                const LineMetrics& m) {
     if (m.x_height <= 0.0) return std::nullopt;
     if (ch.pieces.size() == 1) return one_piece(char_glyph(pieces, ch), place_of(ch.box, m));
     if (ch.pieces.size() != 2) return std::nullopt;

@@ -41,7 +41,8 @@ std::vector<int32_t> cut_columns(const Bitmap& glyph) {
     }
     std::vector<size_t> order(cols.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ink[a] < ink[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return ink[a] < ink[b]; });
     std::vector<int32_t> out;
     for (size_t i : order) {
         // Cuts a column or two apart give the same pieces: keep the first.

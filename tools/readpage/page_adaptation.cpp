@@ -17,7 +17,7 @@ constexpr double kTargetRatio = 2.0;
 
 struct Chosen {
     char32_t ch = 0;
-    Bitmap glyph;                // the first example, trimmed
+    Bitmap glyph;                  // the first example, trimmed
     std::vector<int32_t> samples;  // of every example
 };
 
@@ -48,7 +48,8 @@ const Bitmap& medoid(const std::vector<const PageExample*>& list) {
     return list[best]->frame;
 }
 
-std::vector<Chosen> choose_examples(const PageTemplates& base, std::span<const PageExample> examples) {
+std::vector<Chosen> choose_examples(const PageTemplates& base,
+                                    std::span<const PageExample> examples) {
     std::map<char32_t, std::vector<const PageExample*>> by_char;
     for (const PageExample& e : examples)
         if (std::find(base.chars.begin(), base.chars.end(), e.ch) != base.chars.end())
@@ -69,7 +70,8 @@ std::vector<Chosen> choose_examples(const PageTemplates& base, std::span<const P
 
 }  // namespace
 
-AdaptedTemplates adapted_templates(const PageTemplates& base, std::span<const PageExample> examples) {
+AdaptedTemplates adapted_templates(const PageTemplates& base,
+                                   std::span<const PageExample> examples) {
     AdaptedTemplates out;
     out.set.path = base.path;
     out.set.chars = base.chars;
@@ -94,7 +96,8 @@ AdaptedTemplates adapted_templates(const PageTemplates& base, std::span<const Pa
             TemplateRecord rec;
             rec.count = static_cast<int16_t>(p.points.size());
             for (const GridPoint& g : p.points)
-                rec.points.emplace_back(static_cast<int16_t>(g.row), static_cast<int16_t>(g.column));
+                rec.points.emplace_back(static_cast<int16_t>(g.row),
+                                        static_cast<int16_t>(g.column));
             const auto at = std::find(out.set.chars.begin(), out.set.chars.end(), chosen[i].ch);
             records[size_t(at - out.set.chars.begin())] = std::move(rec);
             ++out.replaced;

@@ -28,6 +28,7 @@ struct AdaptedTemplates {
     size_t replaced = 0;  // characters whose template was made from the page
 };
 
-AdaptedTemplates adapted_templates(const PageTemplates& base, std::span<const PageExample> examples);
+AdaptedTemplates adapted_templates(const PageTemplates& base,
+                                   std::span<const PageExample> examples);
 
 }  // namespace match

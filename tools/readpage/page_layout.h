@@ -30,7 +30,7 @@ struct LineMetrics {
 
 struct TextLine {
     Box box;
-    std::vector<PageChar> chars;    // left to right
+    std::vector<PageChar> chars;  // left to right
     LineMetrics metrics;
     std::vector<size_t> word_starts;  // index of each word's first character, ascending
 };

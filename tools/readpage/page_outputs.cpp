@@ -1,8 +1,7 @@
 #include "page_outputs.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "char_list.h"
 
@@ -10,20 +9,31 @@ namespace match {
 namespace {
 
 std::string bbox(const Box& b) {
-    return std::to_string(b.left) + " " + std::to_string(b.top) + " " + std::to_string(b.right + 1) +
-           " " + std::to_string(b.bottom + 1);
+    return std::to_string(b.left) + " " + std::to_string(b.top) + " " +
+           std::to_string(b.right + 1) + " " + std::to_string(b.bottom + 1);
 }
 
 std::string escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -77,7 +87,8 @@ nlohmann::json box_json(const Box& b) {
 }  // namespace
 
 std::string tsv_header() {
-    return "page\tblock\tline\tword\tchar\tleft\ttop\twidth\theight\ttext\tconfidence\tcandidates\n";
+    return "page\tblock\tline\tword\tchar\tleft\ttop\twidth\theight\ttext\tconfidence\tcandidates"
+           "\n";
 }
 
 std::string tsv_rows(const ReadPage& page, const PageSource& source) {
@@ -118,9 +129,9 @@ std::string hocr_start(const std::string& version) {
 std::string hocr_page(const ReadPage& page, const PageSource& source) {
     const std::string p = std::to_string(source.number);
     std::string out = "<div class=\"ocr_page\" id=\"page_" + p + "\" title=\"image &quot;" +
-                      escaped(source.file) + "&quot;; bbox 0 0 " + std::to_string(page.cols) +
-                      " " + std::to_string(page.rows) + "; ppageno " +
-                      std::to_string(source.index) + "\">\n";
+                      escaped(source.file) + "&quot;; bbox 0 0 " + std::to_string(page.cols) + " " +
+                      std::to_string(page.rows) + "; ppageno " + std::to_string(source.index) +
+                      "\">\n";
     int line_no = 0, word_no = 0;
     for (size_t b = 0; b < page.blocks.size(); ++b) {
         const ReadBlock& block = page.blocks[b];
@@ -131,8 +142,8 @@ std::string hocr_page(const ReadPage& page, const PageSource& source) {
                    "\" title=\"" + line_title(line) + "\">\n";
             for (const ReadWord& w : line.words) {
                 out += "   <span class=\"ocrx_word\" id=\"word_" + p + "_" +
-                       std::to_string(++word_no) + "\" title=\"bbox " + bbox(w.box) +
-                       "; x_wconf " + std::to_string(word_confidence(w)) + "\">";
+                       std::to_string(++word_no) + "\" title=\"bbox " + bbox(w.box) + "; x_wconf " +
+                       std::to_string(word_confidence(w)) + "\">";
                 for (const ReadChar& c : w.chars)
                     out += "<span class=\"ocrx_cinfo\" title=\"x_bboxes " + bbox(c.box) +
                            "; x_conf " + fixed(100.0 * c.confidence, 1) + "\">" +
@@ -173,14 +184,16 @@ std::string report_page_line(const ReadPage& page, const PageSource& source) {
                                      {"text", encode_utf8(c.ch)},
                                      {"confidence", c.confidence},
                                      {"candidates", alternatives_text(c)}});
-                words.push_back({{"box", box_json(w.box)}, {"text", word_text(w)}, {"chars", chars}});
+                words.push_back(
+                    {{"box", box_json(w.box)}, {"text", word_text(w)}, {"chars", chars}});
             }
-            lines.push_back({{"box", box_json(l.box)},
-                             {"baseline", {{"row_at_left", l.metrics.baseline_at(l.box.left)},
-                                           {"slope", l.metrics.slope}}},
-                             {"x_height", l.metrics.x_height},
-                             {"cap_height", l.metrics.cap_height},
-                             {"words", words}});
+            lines.push_back(
+                {{"box", box_json(l.box)},
+                 {"baseline",
+                  {{"row_at_left", l.metrics.baseline_at(l.box.left)}, {"slope", l.metrics.slope}}},
+                 {"x_height", l.metrics.x_height},
+                 {"cap_height", l.metrics.cap_height},
+                 {"words", words}});
         }
         blocks.push_back({{"box", box_json(b.box)}, {"lines", lines}});
     }

@@ -39,8 +39,8 @@ bool is_rule(const Component& c, int32_t h) {
 bool is_picture_or_border(const Component& c, const Bitmap& ink, int32_t h) {
     const Box& b = c.box;
     const bool huge = b.rows() > 5 * h && b.cols() > 5 * h;
-    const bool at_edge = b.top == 0 || b.left == 0 || b.bottom == ink.rows - 1 ||
-                         b.right == ink.cols - 1;
+    const bool at_edge =
+        b.top == 0 || b.left == 0 || b.bottom == ink.rows - 1 || b.right == ink.cols - 1;
     return huge || (at_edge && (b.rows() > 2 * h || b.cols() > 2 * h));
 }
 
@@ -59,8 +59,7 @@ PagePieces text_pieces(const Bitmap& ink) {
     if (out.kept.size() > kMaxPagePieces) {
         throw std::invalid_argument(std::to_string(out.kept.size()) +
                                     " pieces of ink, more than the limit of " +
-                                    std::to_string(kMaxPagePieces) +
-                                    " (noise? try --threshold)");
+                                    std::to_string(kMaxPagePieces) + " (noise? try --threshold)");
     }
     out.typical_height = h;
     return out;

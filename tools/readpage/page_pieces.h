@@ -17,7 +17,7 @@ inline constexpr size_t kMaxPagePieces = 200000;
 
 struct PagePieces {
     ComponentMap map;
-    std::vector<int32_t> kept;  // indices into map.components, in raster order
+    std::vector<int32_t> kept;   // indices into map.components, in raster order
     int32_t typical_height = 0;  // of the letter-sized pieces; 0 without any
 };
 

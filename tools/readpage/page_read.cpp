@@ -33,8 +33,8 @@ std::vector<Pending> pending_chars(const PageLayout& layout, std::vector<Bitmap>
                 Pending p{b, l, i, mark_of(layout.pieces, line.chars[i], line.metrics), -1};
                 if (!p.mark) {
                     p.frame = static_cast<int64_t>(frames.size());
-                    frames.push_back(
-                        frame_for(char_glyph(layout.pieces, line.chars[i]), line.metrics.cap_height));
+                    frames.push_back(frame_for(char_glyph(layout.pieces, line.chars[i]),
+                                               line.metrics.cap_height));
                 }
                 out.push_back(p);
             }
@@ -71,8 +71,10 @@ std::vector<Trial> split_trials(const Reading& rd, std::vector<Bitmap>& frames) 
             auto [left, right] = split_at(rd.layout.pieces, ch, col);
             if (left.box.empty() || right.box.empty()) continue;
             trials.push_back({i, left, right, frames.size()});
-            frames.push_back(frame_for(char_glyph(rd.layout.pieces, left), line.metrics.cap_height));
-            frames.push_back(frame_for(char_glyph(rd.layout.pieces, right), line.metrics.cap_height));
+            frames.push_back(
+                frame_for(char_glyph(rd.layout.pieces, left), line.metrics.cap_height));
+            frames.push_back(
+                frame_for(char_glyph(rd.layout.pieces, right), line.metrics.cap_height));
         }
     }
     return trials;
@@ -106,7 +108,8 @@ Reading split_touching(Reading rd, const PageTemplates& templates, const ReaderS
                 const Pending& p = rd.pending[next];
                 const auto add = [&](PageChar c, std::optional<char32_t> mark, const Bitmap* frame,
                                      const Recognised* r) {
-                    Pending np{out.layout.blocks.size(), nb.lines.size(), nl.chars.size(), mark, -1};
+                    Pending np{out.layout.blocks.size(), nb.lines.size(), nl.chars.size(), mark,
+                               -1};
                     if (frame != nullptr) {
                         np.frame = static_cast<int64_t>(out.frames.size());
                         out.frames.push_back(*frame);
@@ -237,7 +240,8 @@ std::vector<uint8_t> confident_chars(const ReadPage& page, const std::vector<Rea
                     plain = plain && is_plain_letter(c) && c == first[at + i].ch;
                     if (plain) lower += static_cast<char>(c >= U'a' ? c : c - U'A' + U'a');
                 }
-                if (plain && (lower.size() >= 4 || is_common_word(lower)) && lexicon.contains(lower))
+                if (plain && (lower.size() >= 4 || is_common_word(lower)) &&
+                    lexicon.contains(lower))
                     for (size_t i = 0; i < w.chars.size(); ++i) sure[at + i] = 1;
                 at += w.chars.size();
             }
@@ -252,7 +256,8 @@ void finish(ReadPage& page) {
 
 }  // namespace
 
-ReadPage read_page(const Bitmap& ink, const PageTemplates& templates, const ReaderSettings& settings) {
+ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
+                   const ReaderSettings& settings) {
     Reading rd;
     rd.layout = find_layout(ink);
     rd.pending = pending_chars(rd.layout, rd.frames);

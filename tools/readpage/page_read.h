@@ -51,13 +51,14 @@ struct ReadPage {
 
 struct ReaderSettings {
     ItemWeights weights = kPageWeights;
-    int threads = 0;                    // 0: one per core
+    int threads = 0;                   // 0: one per core
     const Lexicon* lexicon = nullptr;  // none: every word read by its shapes alone
     bool split = true;                 // touching characters cut where the pieces fit better
-    bool adapt = false;                // a second pass with templates from the page (needs a lexicon)
+    bool adapt = false;  // a second pass with templates from the page (needs a lexicon)
 };
 
-ReadPage read_page(const Bitmap& ink, const PageTemplates& templates, const ReaderSettings& settings);
+ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
+                   const ReaderSettings& settings);
 
 // Lines in reading order, one space between words, a blank line between blocks.
 std::string page_text(const ReadPage& page);

@@ -40,7 +40,8 @@ int file_format(const std::string& path) {
     check_readable(path);
     l_int32 format = IFF_UNKNOWN;
     if (findFileFormat(path.c_str(), &format) != 0 || format == IFF_UNKNOWN)
-        throw std::runtime_error("cannot read image " + path + ": not an image format that can be decoded");
+        throw std::runtime_error("cannot read image " + path +
+                                 ": not an image format that can be decoded");
     return format;
 }
 
@@ -106,7 +107,8 @@ int count_pages(const std::string& path) {
     l_int32 n = 0;
     const bool ok = tiffGetCount(f, &n) == 0;
     std::fclose(f);
-    if (!ok || n < 1) throw std::runtime_error("cannot read image " + path + ": no pages in the TIFF");
+    if (!ok || n < 1)
+        throw std::runtime_error("cannot read image " + path + ": no pages in the TIFF");
     return n;
 }
 

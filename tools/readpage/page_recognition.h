@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "recognition/frame_outcome.h"
 #include "raster.h"
+#include "recognition/frame_outcome.h"
 #include "state/rank_tables.h"
 #include "template_choice.h"
 
@@ -19,9 +19,9 @@ inline constexpr uint32_t kFrameSeed = 1;
 inline constexpr int16_t kPageSearchFactor = 4;
 
 struct Recognised {
-    bool fitted = false;          // some template passed the density test and was scored
-    FrameOutcome outcome;         // every template's energies
-    std::vector<int16_t> order;   // templates best first (empty when not fitted)
+    bool fitted = false;         // some template passed the density test and was scored
+    FrameOutcome outcome;        // every template's energies
+    std::vector<int16_t> order;  // templates best first (empty when not fitted)
 };
 
 // threads 0: one per core.

@@ -1,9 +1,9 @@
 // readpage: pages of text (scanned or photographed images) to their text on
 // standard output, UTF-8: lines in reading order, one space between words,
 // a blank line between blocks, a form feed between pages.
-#include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <span>
 #include <stdexcept>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "debug_image.h"
-#include "lexicon.h"
 #include "input/output_file.h"
+#include "lexicon.h"
 #include "page_outputs.h"
 #include "page_read.h"
 #include "page_reading.h"
@@ -117,7 +117,8 @@ void read_one(const PageSource& at, const Settings& s, const PageTemplates& temp
     const InkPage ink = read_ink_page(at.file, at.index, binarise);
     ReadPage page = read_page(ink.ink, templates, reader_settings(s, lexicon));
     page.skew_degrees = ink.skew_degrees;
-    if (!s.debug_image.empty()) write_debug_image(numbered(s.debug_image, at.number), ink.ink, page);
+    if (!s.debug_image.empty())
+        write_debug_image(numbered(s.debug_image, at.number), ink.ink, page);
     if (page.char_count() == 0)
         throw std::runtime_error("page " + std::to_string(at.index + 1) + " of " + at.file +
                                  ": no text found");
@@ -149,8 +150,8 @@ void read_file(const std::string& path, int pages, const Settings& s,
 void write_outputs(const Settings& s, const RunState& run, const std::string& templates,
                    const std::string& lexicon) {
     const auto write = [](const std::string& path, const std::string& text) {
-        write_file_atomically(path, std::span(reinterpret_cast<const uint8_t*>(text.data()),
-                                              text.size()));
+        write_file_atomically(
+            path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     };
     const std::string version = kVersion;
     if (!s.tsv.empty()) write(s.tsv, tsv_header() + run.tsv);
@@ -163,8 +164,9 @@ void write_outputs(const Settings& s, const RunState& run, const std::string& te
 
 int run(const Settings& s) {
     const PageTemplates templates = load_template_set(s.templates, MATCH_DATA_DIR);
-    const std::string lexicon_path =
-        s.no_context ? std::string() : s.lexicon.empty() ? default_lexicon_path() : s.lexicon;
+    const std::string lexicon_path = s.no_context        ? std::string()
+                                     : s.lexicon.empty() ? default_lexicon_path()
+                                                         : s.lexicon;
     const Lexicon lexicon = s.no_context ? Lexicon() : lexicon_for(s.lexicon);
     RunState run;
     std::vector<int> pages(s.pages.size(), 0);

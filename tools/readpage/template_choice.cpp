@@ -40,8 +40,9 @@ PageTemplates load_template_set(const std::string& name, const std::string& data
     set.path = resolve(name, data_dir);
     set.chars = chars_of(set.path);
     if (set.chars.size() > size_t(kMaxTemplates)) {
-        throw std::runtime_error("templates " + set.path + " name " + std::to_string(set.chars.size()) +
-                                 " characters; the limit is " + std::to_string(kMaxTemplates));
+        throw std::runtime_error("templates " + set.path + " name " +
+                                 std::to_string(set.chars.size()) + " characters; the limit is " +
+                                 std::to_string(kMaxTemplates));
     }
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(set.path.c_str(), "rb"));
     if (!f) throw std::runtime_error("cannot open templates " + set.path);
@@ -50,8 +51,8 @@ PageTemplates load_template_set(const std::string& name, const std::string& data
     for (size_t k = 0; k < records.size(); ++k) {
         if (records[k].count < 0) {
             throw std::runtime_error("templates " + set.path + " hold " + std::to_string(k) +
-                                     " records, fewer than its " + std::to_string(set.chars.size()) +
-                                     " characters");
+                                     " records, fewer than its " +
+                                     std::to_string(set.chars.size()) + " characters");
         }
     }
     set.library = std::make_unique<TemplateLibrary>(std::move(records));

@@ -65,7 +65,8 @@ std::vector<TextBlock> group_into_blocks(std::vector<TextLine> lines) {
     const std::vector<int32_t> column = column_of(blocks);
     std::vector<int32_t> column_left(blocks.size(), INT32_MAX);
     for (size_t i = 0; i < blocks.size(); ++i)
-        column_left[size_t(column[i])] = std::min(column_left[size_t(column[i])], blocks[i].box.left);
+        column_left[size_t(column[i])] =
+            std::min(column_left[size_t(column[i])], blocks[i].box.left);
     std::vector<size_t> order(blocks.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {

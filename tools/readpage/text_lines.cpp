@@ -57,8 +57,8 @@ std::vector<Chain> chain_tall(const PagePieces& p, std::vector<int32_t> tall) {
         c.box = box_union(c.box, b);
         // Forget rows the line left long ago, so a slope is followed.
         const Box prev = c.recent;
-        c.recent = box_union(b, Box{(prev.top + b.top) / 2, b.left, (prev.bottom + b.bottom) / 2,
-                                    b.right});
+        c.recent = box_union(
+            b, Box{(prev.top + b.top) / 2, b.left, (prev.bottom + b.bottom) / 2, b.right});
         c.tall.push_back(id);
     }
     return chains;
@@ -76,7 +76,8 @@ int chain_for_small(const std::vector<Chain>& chains, const Box& b, int32_t h) {
         if (b.right < c.left - h || b.left > c.right + h) continue;
         const double gap = cr < c.top ? c.top - cr : cr > c.bottom ? cr - c.bottom : 0.0;
         if (gap > h) continue;
-        if (best < 0 || gap < best_gap || (gap == best_gap && c.top > chains[size_t(best)].box.top)) {
+        if (best < 0 || gap < best_gap ||
+            (gap == best_gap && c.top > chains[size_t(best)].box.top)) {
             best = static_cast<int>(i);
             best_gap = gap;
         }
@@ -127,8 +128,7 @@ std::vector<PageChar> characters(const PagePieces& p, std::vector<int32_t> membe
 std::vector<TextLine> find_lines(const PagePieces& p) {
     const int32_t h = p.typical_height;
     std::vector<int32_t> tall, small;
-    for (int32_t id : p.kept)
-        (box_of(p, id).rows() >= kTallShare * h ? tall : small).push_back(id);
+    for (int32_t id : p.kept) (box_of(p, id).rows() >= kTallShare * h ? tall : small).push_back(id);
     std::vector<Chain> chains = chain_tall(p, tall);
     for (int32_t id : small) {
         const int at = chain_for_small(chains, box_of(p, id), h);

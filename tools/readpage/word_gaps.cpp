@@ -36,9 +36,8 @@ double otsu_cut(std::vector<double> v) {
 
 double word_gap_threshold(const std::vector<double>& gaps, double x_height) {
     const double lo = kMinWordGap * x_height, hi = kMaxWordGap * x_height;
-    const bool two_groups =
-        !gaps.empty() && *std::max_element(gaps.begin(), gaps.end()) >= lo &&
-        *std::min_element(gaps.begin(), gaps.end()) < lo;
+    const bool two_groups = !gaps.empty() && *std::max_element(gaps.begin(), gaps.end()) >= lo &&
+                            *std::min_element(gaps.begin(), gaps.end()) < lo;
     if (!two_groups) return (lo + hi) / 2.0;
     return std::clamp(otsu_cut(gaps), lo, hi);
 }
