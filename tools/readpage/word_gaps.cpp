@@ -1,6 +1,7 @@
 #include "word_gaps.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace match {
 namespace {
@@ -10,8 +11,11 @@ namespace {
 constexpr double kMinWordGap = 0.28;
 constexpr double kMaxWordGap = 0.75;
 
-// Otsu's cut over the sorted values: the midpoint of the split with the
-// largest between-group variance; 0 with fewer than two values.
+// Otsu's split of the sorted values (the one with the largest between-group
+// variance), cut at the geometric mean of the two groups' means: gaps grow
+// by ratios (a letter's few pixels, a space's several), and an overhanging
+// letter (r, f before a space) shortens a word gap more than a letter gap.
+// 0 with fewer than two values.
 double otsu_cut(std::vector<double> v) {
     if (v.size() < 2) return 0.0;
     std::sort(v.begin(), v.end());
@@ -22,11 +26,11 @@ double otsu_cut(std::vector<double> v) {
     for (size_t i = 0; i + 1 < v.size(); ++i) {
         below += v[i];
         const double nl = static_cast<double>(i + 1), nh = n - nl;
-        const double diff = below / nl - (total - below) / nh;
-        const double between = nl * nh * diff * diff;
+        const double lo = below / nl, hi = (total - below) / nh;
+        const double between = nl * nh * (hi - lo) * (hi - lo);
         if (between > best) {
             best = between;
-            cut = (v[i] + v[i + 1]) / 2.0;
+            cut = std::sqrt(std::max(lo, 0.5) * hi);
         }
     }
     return cut;

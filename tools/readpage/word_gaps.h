@@ -1,6 +1,7 @@
 // Words from the gaps of a line: the gaps between its characters fall into
 // two groups, within words and between them, split where the two groups are
-// best apart (Otsu's cut over the line's gaps), the cut kept within bounds
+// best apart (Otsu's split over the line's gaps, cut at the geometric mean
+// of the two groups' means), the cut kept within bounds
 // set by the x-height so that a line of one word, or of evenly spaced
 // words, is not split at random.
 #pragma once
