@@ -80,6 +80,7 @@ AdaptedTemplates adapted_templates(const PageTemplates& base,
     const std::vector<Chosen> chosen = choose_examples(base, examples);
     if (!chosen.empty()) {
         std::vector<const Bitmap*> glyphs;
+        glyphs.reserve(chosen.size());
         for (const Chosen& c : chosen) glyphs.push_back(&c.glyph);
         const FrameBox grid{kGlyphGrid, kGlyphGrid, kGridMargin};
         const std::vector<Bitmap> drawn = glyphs_in_box(glyphs, grid, ScaleMode::set);

@@ -293,6 +293,7 @@ ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
         return page;
     }
     std::vector<Bitmap> rest;
+    rest.reserve(again.size());
     for (size_t f : again) rest.push_back(frames[f]);
     const std::vector<Recognised> second =
         recognise_frames(rest, adapted.set, settings.weights, settings.threads);

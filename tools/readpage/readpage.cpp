@@ -190,10 +190,14 @@ int run(const Settings& s) {
 }  // namespace
 }  // namespace match
 
-int main(int argc, char** argv) {
+static int parse_and_run(int argc, char** argv) {
     CLI::App app{"readpage: the text of pages of print, from their images"};
     match::Settings settings;
     match::add_options(app, settings);
     CLI11_PARSE(app, argc, argv);
-    return match::run_tool("readpage", [&] { return match::run(settings); });
+    return match::run(settings);
+}
+
+int main(int argc, char** argv) {
+    return match::run_tool("readpage", [&] { return parse_and_run(argc, argv); });
 }

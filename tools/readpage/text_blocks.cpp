@@ -75,6 +75,7 @@ std::vector<TextBlock> group_into_blocks(std::vector<TextLine> lines) {
         return blocks[a].box.top < blocks[b].box.top;
     });
     std::vector<TextBlock> out;
+    out.reserve(order.size());
     for (size_t i : order) out.push_back(std::move(blocks[i]));
     return out;
 }
