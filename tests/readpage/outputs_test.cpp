@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/process_runner.h"
+#include "demo_pages.h"
 
 namespace match {
 namespace {
@@ -19,8 +20,6 @@ using testing::make_temp_dir;
 using testing::program_path;
 using testing::read_file;
 using testing::run_process;
-
-const std::string kDemo = std::string(MATCH_SOURCE_DIR) + "/data/demo-page.png";
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> out;
@@ -39,13 +38,19 @@ struct Outputs {
     std::string text, tsv, hocr, report;
 };
 
-Outputs run_with_outputs() {
-    const std::string dir = make_temp_dir();
-    const auto r = run_process({program_path("readpage"), "--tsv", dir + "/p.tsv", "--hocr",
-                                dir + "/p.html", "--report", dir + "/p.jsonl", kDemo, kDemo});
-    EXPECT_EQ(r.status, 0);
-    return {r.out, read_file(dir + "/p.tsv"), read_file(dir + "/p.html"),
-            read_file(dir + "/p.jsonl")};
+// One run over two copies of the one-line page, shared by the tests.
+const Outputs& run_with_outputs() {
+    static const Outputs outputs = [] {
+        const std::string dir = make_temp_dir();
+        const std::string page = test::one_line_page(dir);
+        const auto r =
+            run_process({program_path("readpage"), "--no-context", "--tsv", dir + "/p.tsv",
+                         "--hocr", dir + "/p.html", "--report", dir + "/p.jsonl", page, page});
+        EXPECT_EQ(r.status, 0);
+        return Outputs{r.out, read_file(dir + "/p.tsv"), read_file(dir + "/p.html"),
+                       read_file(dir + "/p.jsonl")};
+    }();
+    return outputs;
 }
 
 size_t non_blank_chars(const std::string& text) {
@@ -56,7 +61,7 @@ size_t non_blank_chars(const std::string& text) {
 }
 
 TEST(ReadpageOutputs, TsvHasARowPerCharacterOfTheText) {
-    const Outputs o = run_with_outputs();
+    const Outputs& o = run_with_outputs();
     const std::vector<std::string> rows = lines_of(o.tsv);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(
@@ -70,7 +75,7 @@ TEST(ReadpageOutputs, TsvHasARowPerCharacterOfTheText) {
 }
 
 TEST(ReadpageOutputs, HocrHasTheLinesAndWordsOfTheText) {
-    const Outputs o = run_with_outputs();
+    const Outputs& o = run_with_outputs();
     std::istringstream in(o.text);
     size_t words = 0;
     for (std::string w; in >> w;) ++words;
@@ -84,7 +89,7 @@ TEST(ReadpageOutputs, HocrHasTheLinesAndWordsOfTheText) {
 }
 
 TEST(ReadpageOutputs, TheReportHoldsEachPageWithItsGeometry) {
-    const Outputs o = run_with_outputs();
+    const Outputs& o = run_with_outputs();
     const std::vector<std::string> rows = lines_of(o.report);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(nlohmann::json::parse(rows[0])["type"], "run");
@@ -93,7 +98,7 @@ TEST(ReadpageOutputs, TheReportHoldsEachPageWithItsGeometry) {
         EXPECT_EQ(page["type"], "page");
         EXPECT_EQ(page["page"], p);
         EXPECT_EQ(page["cols"], 1135);
-        EXPECT_EQ(page["rows"], 431);
+        EXPECT_EQ(page["rows"], 90);
         const auto& line = page["blocks"][0]["lines"][0];
         EXPECT_GT(line["cap_height"].get<double>(), line["x_height"].get<double>());
         EXPECT_TRUE(line["baseline"].contains("slope"));
@@ -106,7 +111,7 @@ TEST(ReadpageOutputs, TheReportHoldsEachPageWithItsGeometry) {
 TEST(ReadpageOutputs, AnOutputThatCannotBeWrittenIsAnErrorAndLeavesNothing) {
     const std::string dir = make_temp_dir();
     const std::string path = dir + "/missing-folder/p.tsv";
-    const auto r = run_process({program_path("readpage"), "--tsv", path, kDemo});
+    const auto r = run_process({program_path("readpage"), "--tsv", path, test::one_line_page(dir)});
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(file_exists(path));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/process_runner.h"
+#include "demo_pages.h"
 
 namespace match {
 namespace {
@@ -21,7 +22,8 @@ using testing::read_file;
 using testing::run_process;
 using testing::write_file;
 
-const std::string kDemo = std::string(MATCH_SOURCE_DIR) + "/data/demo-page.png";
+using test::kDemoPage;
+using test::one_line_page;
 
 struct Result {
     int status = -1;
@@ -47,9 +49,9 @@ std::vector<std::string> words_of(const std::string& text) {
     return w;
 }
 
-// Two copies of the demo page one above the other, far apart: two blocks.
+// Two copies of the one-line page one above the other, far apart: two blocks.
 std::string two_block_page(const std::string& dir) {
-    PIX* demo = pixRead(kDemo.c_str());
+    PIX* demo = pixRead(one_line_page(dir).c_str());
     const l_int32 w = pixGetWidth(demo), h = pixGetHeight(demo);
     PIX* page = pixCreate(w, 2 * h + 200, 8);
     pixSetAll(page);
@@ -63,7 +65,7 @@ std::string two_block_page(const std::string& dir) {
 }
 
 TEST(ReadpageProgram, ReadsTheDemoPage) {
-    const Result r = readpage({kDemo});
+    const Result r = readpage({kDemoPage});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5);
     const std::vector<std::string> truth = words_of(
@@ -80,7 +82,7 @@ TEST(ReadpageProgram, ReadsTheDemoPage) {
 TEST(ReadpageProgram, BlocksArePartedByABlankLineAndPagesByAFormFeed) {
     const std::string dir = make_temp_dir();
     const std::string page = two_block_page(dir);
-    const Result one = readpage({page});
+    const Result one = readpage({"--no-context", page});
     ASSERT_EQ(one.status, 0) << one.err;
     const size_t gap = one.out.find("\n\n");
     ASSERT_NE(gap, std::string::npos);
@@ -88,14 +90,15 @@ TEST(ReadpageProgram, BlocksArePartedByABlankLineAndPagesByAFormFeed) {
     const std::string_view text(one.out);
     EXPECT_EQ(text.substr(0, gap + 1), text.substr(gap + 2));
 
+    const std::string small = one_line_page(dir);
     const std::string tiff = dir + "/pages.tif";
-    PIX* demo = pixRead(kDemo.c_str());
+    PIX* demo = pixRead(small.c_str());
     pixWriteTiff(tiff.c_str(), demo, IFF_TIFF_ZIP, "w");
     pixWriteTiff(tiff.c_str(), demo, IFF_TIFF_ZIP, "a");
     pixDestroy(&demo);
-    const Result two = readpage({tiff});
+    const Result two = readpage({"--no-context", tiff});
     ASSERT_EQ(two.status, 0) << two.err;
-    const Result single = readpage({kDemo});
+    const Result single = readpage({"--no-context", small});
     std::string both = single.out;
     both.push_back('\f');
     both.append(single.out);
@@ -103,8 +106,9 @@ TEST(ReadpageProgram, BlocksArePartedByABlankLineAndPagesByAFormFeed) {
 }
 
 TEST(ReadpageProgram, TheTextIsTheSameOnEveryThreadCount) {
-    const Result one = readpage({"--threads", "1", kDemo});
-    const Result many = readpage({"--threads", "7", kDemo});
+    const std::string page = one_line_page(make_temp_dir());
+    const Result one = readpage({"--no-context", "--threads", "1", page});
+    const Result many = readpage({"--no-context", "--threads", "7", page});
     ASSERT_EQ(one.status, 0);
     EXPECT_EQ(one.out, many.out);
 }
@@ -127,7 +131,7 @@ TEST(ReadpageProgram, RefusalsAreOneLineNamingTheInput) {
         {dir + "/blank.png", "page 1 of " + dir + "/blank.png: no text found"},
     };
     for (const Case& c : cases) {
-        const Result r = readpage({c.file});
+        const Result r = readpage({"--no-context", c.file});
         EXPECT_EQ(r.status, 1) << c.file;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
@@ -136,9 +140,10 @@ TEST(ReadpageProgram, RefusalsAreOneLineNamingTheInput) {
 }
 
 TEST(ReadpageProgram, ARefusedPageLeavesTheOthersRead) {
-    const Result r = readpage({"/nonexistent/page.png", kDemo});
+    const std::string page = one_line_page(make_temp_dir());
+    const Result r = readpage({"--no-context", "/nonexistent/page.png", page});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, readpage({kDemo}).out);
+    EXPECT_EQ(r.out, readpage({"--no-context", page}).out);
 }
 
 }  // namespace
