@@ -42,8 +42,11 @@ class FramePresenter {
             plan, library_, s_.options.weights, tables_,
             [&](size_t k) -> const TemplateScore& { return pool_.wait(job, k, work_); }, steps);
         if (r.stop) throw std::move(*r.stop);
-        if (s_.ranker)
-            rank_by_ranker(*s_.ranker, plan.samples, s_.in.geo, Variant::kCandidates, r.outcome);
+        if (s_.ranker) {
+            const ModelRanking& ranked = pool_.ranking(job);
+            r.outcome.candidates = ranked.candidates;
+            r.outcome.probabilities = ranked.probabilities;
+        }
         r.outcome.column = ImageNo;
         drawing.candidates(r.outcome.candidates);
         s_.screen.refresh(true);

@@ -59,6 +59,7 @@ class Run {
         // shows one or is kept off the processor for a while.
         const size_t window = threads == 1 ? 1 : static_cast<size_t>(4 * threads + 4);
         pool_ = std::make_unique<ScoringPool<Variant>>(context_, threads - 1);
+        if (session_.ranker) pool_->rank_with(&*session_.ranker, session_.in.geo);
         feed_ = std::make_unique<FrameFeed<Variant>>(in.img_file.get(), in.image_path, in.geo,
                                                      in.source_image, options().path, in.seed,
                                                      *library_, *pool_, window);

@@ -3,6 +3,8 @@
 // the plan gives its start state. The driver takes the scores in template
 // order and, while the one it needs is not done, scores unclaimed ones
 // itself, oldest first; with no worker threads that is plain serial order.
+// With a learned ranking, whoever scores a frame's last template ranks the
+// frame too, so the model runs beside the fits rather than after them.
 #pragma once
 
 #include <array>
@@ -15,8 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "recognition/frame_plan.h"
 #include "platform/interruption.h"
+#include "recognition/frame_assembly.h"
+#include "recognition/frame_plan.h"
+#include "recognition/frame_ranker.h"
 #include "recognition/template_scoring.h"
 #include "state/frame_record.h"
 #include "state/lcg.h"
@@ -36,6 +40,9 @@ struct FrameJob {
     std::vector<TemplateScore> scores;  // one per fitted template, valid once done
     std::vector<uint8_t> done;          // under the pool's lock
     size_t next = 0;                    // first unclaimed, under the pool's lock
+    size_t finished = 0;                // scores done, under the pool's lock
+    bool ranked = false;                // ranking holds the model's order, under the lock
+    ModelRanking ranking;
 };
 
 template <class Variant>
@@ -58,6 +65,12 @@ class ScoringPool {
         }
     }
     ~ScoringPool() { stop(); }
+
+    // Frames submitted from now on are ranked by the model too.
+    void rank_with(const FrameRanker* ranker, const FrameGeometry& geo) {
+        ranker_ = ranker;
+        geo_ = geo;
+    }
     ScoringPool(const ScoringPool&) = delete;
     ScoringPool& operator=(const ScoringPool&) = delete;
 
@@ -88,6 +101,22 @@ class ScoringPool {
         return job.scores[k];
     }
 
+    // The model's ranking of a job whose scores the caller has all taken.
+    const ModelRanking& ranking(FrameJob& job) {
+        std::unique_lock lock(m_);
+        if (job.plan.fitted.empty()) {  // no fit finishes it: ranked here
+            lock.unlock();
+            rank(job);
+            lock.lock();
+        }
+        while (!job.ranked) {
+            awaited_ = {&job, kRanking};
+            done_cv_.wait(lock);
+            awaited_ = {};
+        }
+        return job.ranking;
+    }
+
     // The driver is done with the oldest job.
     void retire() {
         std::lock_guard lock(m_);
@@ -116,9 +145,9 @@ class ScoringPool {
     // Templates k and k + 1, fitted side by side.
     void compute_pair(FrameJob& job, size_t k, FitWorkspace& ws) {
         const FramePlan& plan = job.plan;
-        const auto scores = score_template_pair<Variant>(
-            plan.samples, ctx_, {plan.fitted[k], plan.fitted[k + 1]},
-            {plan.start_of(k), plan.start_of(k + 1)}, ws);
+        const auto scores =
+            score_template_pair<Variant>(plan.samples, ctx_, {plan.fitted[k], plan.fitted[k + 1]},
+                                         {plan.start_of(k), plan.start_of(k + 1)}, ws);
         job.scores[k] = scores[0];
         job.scores[k + 1] = scores[1];
     }
@@ -143,8 +172,28 @@ class ScoringPool {
             compute(job, k, ws);
         lock.lock();
         for (size_t i = k; i < k + count; ++i) job.done[i] = 1;
+        job.finished += count;
         if (awaited_.job == &job && awaited_.k >= k && awaited_.k < k + count)
             done_cv_.notify_one();
+        if (ranker_ != nullptr && job.finished == job.plan.fitted.size()) {
+            lock.unlock();
+            rank(job);
+            lock.lock();
+        }
+    }
+
+    // The frame's outcome assembled from its scores and ranked by the model;
+    // a frame that stops is never ranked (the driver stops there).
+    void rank(FrameJob& job) {
+        FrameRecognition r = collect_templates(
+            job.plan, *ctx_.templates,
+            [&](size_t i) -> const TemplateScore& { return job.scores[i]; }, NoSteps{});
+        if (!r.stop)
+            rank_by_ranker(*ranker_, job.plan.samples, geo_, Variant::kCandidates, r.outcome);
+        std::lock_guard lock(m_);
+        job.ranking = {std::move(r.outcome.candidates), std::move(r.outcome.probabilities)};
+        job.ranked = true;
+        if (awaited_.job == &job && awaited_.k == kRanking) done_cv_.notify_one();
     }
 
     void work(FitWorkspace& ws) {
@@ -157,7 +206,10 @@ class ScoringPool {
         }
     }
 
+    static constexpr size_t kRanking = static_cast<size_t>(-1);  // awaited: the ranking
     const FrameContext& ctx_;
+    const FrameRanker* ranker_ = nullptr;
+    FrameGeometry geo_;
     std::mutex m_;
     std::condition_variable work_cv_, done_cv_;
     std::deque<std::shared_ptr<FrameJob>> jobs_;

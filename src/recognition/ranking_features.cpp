@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace match {
 namespace {
@@ -13,16 +14,16 @@ constexpr int kSingle = 3 * kCriteria, kGap = kSingle + 16, kPlaceSum = kGap + k
 constexpr int kPlaceSumRank = kPlaceSum + 1, kZSum = kPlaceSum + 2;
 constexpr std::array<int, kCriteria> kSumWeights = {3, 3, 3, 0, 0, 0, 1, 1, 1};
 
-// Place of template t under criterion k: the templates with a lower energy,
-// and those of a lower index with the same, come before it (the ranking's
-// stable order).
-int place_of(std::span<const TemplateOutcome> templates, size_t t, size_t k) {
-    const float e = templates[t].energy[k];
-    int place = 0;
-    for (size_t u = 0; u < templates.size(); ++u) {
-        const float f = templates[u].energy[k];
-        place += f < e || (f == e && u < t);
-    }
+// Places of values: the lower values, and those of a lower index among
+// equal ones, come first (the ranking's stable order).
+template <class ValueOf>
+std::vector<int> places_of(size_t n, ValueOf&& value_of) {
+    std::vector<int> order(n), place(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return value_of(static_cast<size_t>(a)) < value_of(static_cast<size_t>(b));
+    });
+    for (size_t i = 0; i < n; ++i) place[static_cast<size_t>(order[i])] = static_cast<int>(i);
     return place;
 }
 
@@ -106,13 +107,9 @@ void set_relative(std::span<const TemplateOutcome> templates, std::vector<Featur
         row[kPlaceSum] = static_cast<float>(sum);
         row[kZSum] = static_cast<float>(z);
     }
-    for (size_t t = 0; t < rows.size(); ++t) {
-        int place = 0;
-        for (size_t u = 0; u < rows.size(); ++u)
-            place += rows[u][kPlaceSum] < rows[t][kPlaceSum] ||
-                     (rows[u][kPlaceSum] == rows[t][kPlaceSum] && u < t);
-        rows[t][kPlaceSumRank] = static_cast<float>(place);
-    }
+    const std::vector<int> place =
+        places_of(rows.size(), [&](size_t t) { return rows[t][kPlaceSum]; });
+    for (size_t t = 0; t < rows.size(); ++t) rows[t][kPlaceSumRank] = static_cast<float>(place[t]);
 }
 
 }  // namespace
@@ -198,11 +195,13 @@ std::vector<FeatureRow> ranking_features(std::span<const TemplateOutcome> templa
     std::vector<FeatureRow> rows(templates.size());
     for (size_t k = 0; k < static_cast<size_t>(kCriteria); ++k) {
         const Spread s = spread_of(templates, k);
+        const std::vector<int> place =
+            places_of(templates.size(), [&](size_t t) { return templates[t].energy[k]; });
         for (size_t t = 0; t < templates.size(); ++t) {
             const TemplateOutcome& o = templates[t];
             FeatureRow& row = rows[t];
             row[kEnergy + k] = o.energy[k];
-            row[kPlace + k] = static_cast<float>(place_of(templates, t, k));
+            row[kPlace + k] = static_cast<float>(place[t]);
             const double z = o.accepted && s.deviation > 0.0
                                  ? (double{o.energy[k]} - s.mean) / s.deviation
                                  : 0.0;

@@ -205,18 +205,29 @@ void check_model_fits(const RankingModel& model, const std::string& model_path,
 }
 
 double model_score(const RankingModel& model, const FeatureRow& row) {
-    double s = 0.0;
+    return model_scores(model, std::span<const FeatureRow>(&row, 1))[0];
+}
+
+// Tree by tree over all rows, so that one tree's nodes stay in the cache
+// while every template passes through it; each row's sum in tree order.
+std::vector<double> model_scores(const RankingModel& model, std::span<const FeatureRow> rows) {
+    std::vector<double> s(rows.size(), 0.0);
     if (model.kind == RankingModel::Kind::logit) {
-        for (const auto& [feature, weight] : model.weights)
-            s += double{weight} * row[static_cast<size_t>(feature)];
+        for (size_t t = 0; t < rows.size(); ++t)
+            for (const auto& [feature, weight] : model.weights)
+                s[t] += double{weight} * rows[t][static_cast<size_t>(feature)];
         return s;
     }
-    for (int32_t n : model.roots) {
-        while (model.nodes[static_cast<size_t>(n)].feature >= 0) {
-            const TreeNode& node = model.nodes[static_cast<size_t>(n)];
-            n = row[static_cast<size_t>(node.feature)] < node.value ? node.below : node.other;
+    const TreeNode* nodes = model.nodes.data();
+    for (int32_t root : model.roots) {
+        for (size_t t = 0; t < rows.size(); ++t) {
+            const FeatureRow& row = rows[t];
+            int32_t n = root;
+            while (nodes[n].feature >= 0)
+                n = row[static_cast<size_t>(nodes[n].feature)] < nodes[n].value ? nodes[n].below
+                                                                                : nodes[n].other;
+            s[t] += nodes[n].value;
         }
-        s += model.nodes[static_cast<size_t>(n)].value;
     }
     return s;
 }
@@ -224,9 +235,9 @@ double model_score(const RankingModel& model, const FeatureRow& row) {
 ModelRanking rank_by_model(const RankingModel& model, std::span<const FeatureRow> rows,
                            std::span<const int32_t> character_of, int count) {
     const size_t n = rows.size();
-    std::vector<double> p(n);
+    std::vector<double> p = model_scores(model, rows);
     double top = -std::numeric_limits<double>::infinity(), total = 0.0;
-    for (size_t t = 0; t < n; ++t) top = std::max(top, p[t] = model_score(model, rows[t]));
+    for (double v : p) top = std::max(top, v);
     for (double& v : p) total += v = std::exp(v - top);
     // Per character: its probability and its best template (the first of equals).
     const int32_t chars =

@@ -53,6 +53,8 @@ void check_model_fits(const RankingModel& model, const std::string& model_path,
                       std::string_view program, int32_t templates, const std::string& digest);
 
 double model_score(const RankingModel& model, const FeatureRow& row);
+// The score of every row.
+std::vector<double> model_scores(const RankingModel& model, std::span<const FeatureRow> rows);
 
 struct ModelRanking {
     std::vector<int16_t> candidates;   // best template of each character, best first
