@@ -58,17 +58,26 @@ void list_squares(TemplateIndex& ix) {
     }
 }
 
-// Each square's members as bits, per block of 8 positions.
+// Each square's members as bits, per block of 8 positions. The squares of
+// one centre are nested, their members listed nearest first: each half-width
+// takes the one below's bits and adds the members at its own distance.
 void list_square_masks(TemplateIndex& ix) {
     const size_t centres = ix.square_first.size();
     ix.lane_blocks = (ix.position_count() + 7) / 8;
     const auto blocks = static_cast<size_t>(ix.lane_blocks);
     ix.square_masks.assign(centres * ix.square_stride * blocks, 0);
     for (size_t q = 0; q < centres; ++q) {
+        uint8_t* const first = ix.square_masks.data() + q * ix.square_stride * blocks;
+        size_t done = 0;  // members already in the bits
         for (size_t n = 0; n < ix.square_stride; ++n) {
-            uint8_t* bits = ix.square_masks.data() + (q * ix.square_stride + n) * blocks;
-            for (const int16_t r : ix.square(static_cast<int>(q), static_cast<int>(n)))
+            uint8_t* const bits = first + n * blocks;
+            if (n > 0) std::copy(bits - blocks, bits, bits);
+            const std::span<const int16_t> members =
+                ix.square(static_cast<int>(q), static_cast<int>(n));
+            for (; done < members.size(); ++done) {
+                const int16_t r = members[done];
                 bits[static_cast<size_t>(r / 8)] |= static_cast<uint8_t>(1u << (r % 8));
+            }
         }
     }
 }
