@@ -220,9 +220,9 @@ class FarmMaster {
         }
     }
 
-    int finish(RunStop stop) {
+    int finish(const RunStop& stop) {
         const int64_t shown = output_ ? output_->frames_shown() : 0;
-        return session_.close(std::move(stop), shown, Variant::kWaitEveryFrame);
+        return session_.close(stop, shown, Variant::kWaitEveryFrame);
     }
 
     // Every other process ends with our status: before the setup by a setup

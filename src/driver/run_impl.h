@@ -82,11 +82,11 @@ class Run {
         if (!Variant::kWaitEveryFrame) presenter_->at_end();
     }
 
-    int finish(RunStop stop) {
+    int finish(const RunStop& stop) {
         if (pool_) pool_->stop();
         progress_.clear();
         const int64_t shown = presenter_ ? presenter_->frames_shown() : 0;
-        return session_.close(std::move(stop), shown, Variant::kWaitEveryFrame);
+        return session_.close(stop, shown, Variant::kWaitEveryFrame);
     }
 
     const Options& options() const { return session_.options; }
