@@ -24,24 +24,30 @@ namespace match {
 template <class Variant>
 class FrameDrawing {
   public:
-    FrameDrawing(Graphics& g, const FrameSamples& samples, int char_num, int32_t ImageNo)
-        : g_(g), char_num_(char_num), ImageNo_(ImageNo) {
-        show_frame_start<Variant>(g_, samples, ImageNo_);
+    // seen: whether anything will show the screen (a window, a --screen
+    // file); when nothing will, nothing is drawn.
+    FrameDrawing(Graphics& g, const FrameSamples& samples, int char_num, int32_t ImageNo,
+                 bool seen = true)
+        : g_(g), char_num_(char_num), ImageNo_(ImageNo), seen_(seen) {
+        if (seen_) show_frame_start<Variant>(g_, samples, ImageNo_);
     }
 
-    void template_start(int c) { show_template_segment(g_, c, char_num_); }
+    void template_start(int c) {
+        if (seen_) show_template_segment(g_, c, char_num_);
+    }
     void template_loaded(int c, const TemplateRecord& rec, bool accepted) {
-        show_template<Variant>(g_, rec.points, c, accepted);
+        if (seen_) show_template<Variant>(g_, rec.points, c, accepted);
     }
     void template_scored(int) {}
     void candidates(std::span<const int16_t> chosen) {
-        show_candidates<Variant>(g_, chosen, ImageNo_);
+        if (seen_) show_candidates<Variant>(g_, chosen, ImageNo_);
     }
 
   private:
     Graphics& g_;
     int char_num_;
     int32_t ImageNo_;
+    bool seen_;
 };
 
 // A frame whose outcome is known, drawn as the serial run drew it: up to

@@ -36,7 +36,8 @@ class FramePresenter {
         s_.screen.set_title(std::string(Variant::kProgram) + " - frame " +
                             std::to_string(plan.frame));
         warn_when_screen_full<Variant>(ImageNo);
-        FrameDrawing<Variant> drawing(s_.graphics, plan.samples, library_.size(), ImageNo);
+        FrameDrawing<Variant> drawing(s_.graphics, plan.samples, library_.size(), ImageNo,
+                                      screen_seen());
         ShownSteps steps{drawing, *this};
         FrameRecognition r = assemble_frame<Variant>(
             plan, library_, s_.options.weights, tables_,
@@ -70,7 +71,7 @@ class FramePresenter {
         }
         if (ImageNo % 25 == 0) {
             s_.screen.write_page(ImageNo / 25 - 1);
-            show_page_clear(s_.graphics);
+            if (screen_seen()) show_page_clear(s_.graphics);
         }
     }
 
@@ -87,6 +88,10 @@ class FramePresenter {
     int64_t frames_shown() const { return frames_shown_; }
 
   private:
+    // Whether anything shows the screen: a window, or a --screen file (and
+    // its pages). Without either, nothing is drawn.
+    bool screen_seen() const { return s_.graphics.window != nullptr || s_.options.screen; }
+
     // The frame's drawing as the assembly meets its templates, and after
     // every fitted one the screen brought up to date and the key test.
     struct ShownSteps {
