@@ -5,10 +5,17 @@
 namespace match {
 namespace {
 
-// The margin of the winner over the runner-up, in weighted places (their
-// place sums' difference), mapped to 0..1: a margin of one place in every
-// weighted criterion gives one half.
+// With a learned ranking, the winner's probability; else the margin of the
+// winner over the runner-up in weighted places (their place sums'
+// difference), mapped to 0..1: one place in every weighted criterion gives
+// one half.
 float confidence_of(const Recognised& r, int16_t best, int16_t next) {
+    const auto& probabilities = r.outcome.probabilities;
+    if (!probabilities.empty()) {
+        const auto& c = r.outcome.candidates;
+        const auto at = size_t(std::find(c.begin(), c.end(), best) - c.begin());
+        return at < probabilities.size() ? probabilities[at] : 0.0f;
+    }
     const auto& sums = r.outcome.total_rank;
     if (size_t(std::max(best, next)) >= sums.size()) return 0.0f;
     const double gap = std::max(0, sums[size_t(next)] - sums[size_t(best)]);

@@ -7,6 +7,7 @@
 
 #include "input/frame_file_writer.h"
 #include "page_ranking.h"
+#include "recognition/frame_ranker.h"
 #include "recognition/frame_recognition.h"
 #include "state/variant.h"
 
@@ -29,7 +30,8 @@ std::vector<uint8_t> packed(const Bitmap& frame, const FrameGeometry& geo) {
     return bytes;
 }
 
-Recognised recognise_one(const Bitmap& frame, const FrameContext& ctx, FitWorkspace& ws) {
+Recognised recognise_one(const Bitmap& frame, const FrameContext& ctx, const FrameRanker* ranker,
+                         FitWorkspace& ws) {
     const FrameGeometry geo = frame_geometry(frame.cols, frame.rows);
     FrameSamples samples;
     const std::vector<uint8_t> image = packed(frame, geo);
@@ -42,7 +44,14 @@ Recognised recognise_one(const Bitmap& frame, const FrameContext& ctx, FitWorksp
     if (fr.stop) return r;
     r.outcome = std::move(fr.outcome);
     for (const TemplateOutcome& t : r.outcome.templates) r.fitted = r.fitted || t.accepted;
-    if (r.fitted) r.order = rank_candidates(r.outcome, ctx.weights);
+    if (!r.fitted) return r;
+    if (ranker != nullptr) {
+        rank_by_ranker(*ranker, samples, geo, static_cast<int>(r.outcome.templates.size()),
+                       r.outcome);
+        r.order = r.outcome.candidates;
+    } else {
+        r.order = rank_candidates(r.outcome, ctx.weights);
+    }
     return r;
 }
 
@@ -52,11 +61,12 @@ std::vector<Recognised> recognise_frames(std::span<const Bitmap> frames, const P
                                          const ItemWeights& weights, int threads) {
     std::vector<Recognised> out(frames.size());
     const FrameContext ctx{set.library.get(), kPageSearchFactor, weights, FitPath::fast};
+    const FrameRanker* ranker = set.ranker ? &*set.ranker : nullptr;
     std::atomic<size_t> next{0};
     const auto work = [&] {
         auto ws = std::make_unique<FitWorkspace>();
         for (size_t i = next++; i < frames.size(); i = next++)
-            out[i] = recognise_one(frames[i], ctx, *ws);
+            out[i] = recognise_one(frames[i], ctx, ranker, *ws);
     };
     const int n =
         std::max(1, std::min<int>(thread_count(threads), static_cast<int>(frames.size())));

@@ -31,6 +31,7 @@ struct Settings {
     std::vector<std::string> pages;
     std::string templates = kDefaultTemplates;
     std::string lexicon;  // empty: the first of kLexiconPaths
+    std::string ranker;   // empty: the bundled model with the bundled set
     std::string debug_image, tsv, hocr, report;
     int threshold = 0;  // 0: Sauvola's adaptive threshold
     int threads = 0;
@@ -54,6 +55,9 @@ void add_options(CLI::App& app, Settings& s) {
     app.add_option("--debug-image", s.debug_image,
                    "write the binarised page with the boxes found as PNG (PATH; with several "
                    "pages, PATH-2.png and on for the later ones)");
+    app.add_option("--ranker", s.ranker,
+                   "ranking model file, or none for the weighted places (default: "
+                   "data/sqmatch.model with the bundled templates, else none)");
     app.add_option("--lexicon", s.lexicon,
                    "word list, one word a line (default /usr/share/dict/american-english)");
     app.add_flag("--no-context", s.no_context, "read every character by its shape alone");
@@ -163,7 +167,7 @@ void write_outputs(const Settings& s, const RunState& run, const std::string& te
 }
 
 int run(const Settings& s) {
-    const PageTemplates templates = load_template_set(s.templates, MATCH_DATA_DIR);
+    const PageTemplates templates = load_template_set(s.templates, MATCH_DATA_DIR, s.ranker);
     const std::string lexicon_path = s.no_context        ? std::string()
                                      : s.lexicon.empty() ? default_lexicon_path()
                                                          : s.lexicon;

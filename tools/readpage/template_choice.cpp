@@ -35,7 +35,8 @@ struct FileCloser {
 
 }  // namespace
 
-PageTemplates load_template_set(const std::string& name, const std::string& data_dir) {
+PageTemplates load_template_set(const std::string& name, const std::string& data_dir,
+                                const std::string& ranker) {
     PageTemplates set;
     set.path = resolve(name, data_dir);
     set.chars = chars_of(set.path);
@@ -55,6 +56,9 @@ PageTemplates load_template_set(const std::string& name, const std::string& data
                                      std::to_string(set.chars.size()) + " characters");
         }
     }
+    std::string model = ranker;
+    if (model.empty()) model = name == kDefaultTemplates ? data_dir + "/" + kDefaultRanker : "none";
+    if (model != "none") set.ranker = load_frame_ranker(model, "sqmatch", set.path, records);
     set.library = std::make_unique<TemplateLibrary>(std::move(records));
     return set;
 }

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "recognition/frame_ranker.h"
 #include "recognition/template_library.h"
 
 namespace match {
@@ -17,12 +19,19 @@ struct PageTemplates {
     std::string path;
     std::vector<char32_t> chars;  // record k is chars[k]
     std::unique_ptr<TemplateLibrary> library;
+    std::optional<FrameRanker> ranker;  // the learned ranking; none: the weighted places
 };
+
+// The model the bundled set is ranked by when none is named.
+inline constexpr const char* kDefaultRanker = "sqmatch.model";
 
 // The bundled set used when none is named.
 inline constexpr const char* kDefaultTemplates = "mixed";
 
-// Throws std::runtime_error naming the file and the reason.
-PageTemplates load_template_set(const std::string& name, const std::string& data_dir);
+// Throws std::runtime_error naming the file and the reason. ranker: a model
+// file, "none" for the weighted places, or empty for the default (the
+// bundled model with the bundled set, else none).
+PageTemplates load_template_set(const std::string& name, const std::string& data_dir,
+                                const std::string& ranker = "none");
 
 }  // namespace match
