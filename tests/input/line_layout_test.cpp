@@ -1,5 +1,7 @@
 // The line layout beside a frames file: one count of frames per line of
 // text; read back as written, refused naming the line when malformed.
+#include "input/line_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "common/process_runner.h"
-#include "input/line_layout.h"
 
 namespace match {
 namespace {

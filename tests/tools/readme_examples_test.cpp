@@ -43,9 +43,9 @@ std::vector<std::string> example_commands(const std::string& markdown) {
 }
 
 TEST(ReadmeExamples, TheBlocksAreFound) {
-    const std::vector<std::string> found =
-        example_commands("text\n```sh\nbuild/a x \\\n  y\nscripts/b\n```\nbuild/c\n```\nbuild/d\n```"
-                         "\n```sh\nbuild/e\n```\n");
+    const std::vector<std::string> found = example_commands(
+        "text\n```sh\nbuild/a x \\\n  y\nscripts/b\n```\nbuild/c\n```\nbuild/d\n```"
+        "\n```sh\nbuild/e\n```\n");
     EXPECT_EQ(found, (std::vector<std::string>{"build/a x    y", "build/e"}));
 }
 
@@ -63,9 +63,9 @@ TEST(ReadmeExamples, RunAsWritten) {
         ASSERT_EQ(symlink((source + "/data").c_str(), (dir + "/data").c_str()), 0);
         for (const std::string& command : commands) {
             // No window, and the end-of-run key wait met by the end of input.
-            const ProcessResult r = run_process(
-                {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "/bin/sh", "-c", command},
-                "", dir);
+            const ProcessResult r = run_process({"/usr/bin/env", "-u", "DISPLAY", "-u",
+                                                 "WAYLAND_DISPLAY", "/bin/sh", "-c", command},
+                                                "", dir);
             EXPECT_EQ(r.status, 0) << readme << ": " << command << "\n" << r.out;
         }
     }
