@@ -62,6 +62,28 @@ TEST(ClusterStartup, VersionNamesTheProgram) {
     }
 }
 
+TEST(ClusterStartup, WarnsOfTheFramesFileAsTheSerialRunDoes) {
+    SKIP_WITHOUT_CLUSTER();
+    const Inputs in;
+    write_file(in.dir + "/cut.img", read_file(in.dir + "/f.img") + "abc");
+    const std::vector<std::string> args = {
+        "--batch", "--display=none", "--seed=1", "t.sup", "3", "cut.img", "16", "16", "out", "4"};
+    std::vector<std::string> words = mpirun_prefix(2);
+    words.push_back(program_path("sqmatch-mpi"));
+    words.insert(words.end(), args.begin(), args.end());
+    std::string command;
+    for (const std::string& w : words) command.append("'").append(w).append("' ");
+    command.append("2>err.txt");
+    const ProcessResult m = run_process({"/bin/sh", "-c", command}, "", in.dir);
+    EXPECT_EQ(m.status, 0) << m.out;
+    const std::string warning =
+        "warning: cut.img holds 67 bytes, not a whole number of 16 x 16 frames of 32 bytes: the "
+        "last 3 bytes are left out\n";
+    const std::string err = read_file(in.dir + "/err.txt");
+    EXPECT_NE(err.find(warning), std::string::npos) << err;
+    EXPECT_EQ(err.find(warning), err.rfind(warning)) << "said more than once: " << err;
+}
+
 TEST(ClusterStartup, AWindowIsRefused) {
     SKIP_WITHOUT_CLUSTER();
     const Inputs in;
