@@ -10,8 +10,8 @@
 #include "contact_sheet.h"
 #include "frame_reading.h"
 #include "input/output_file.h"
-#include "state/version.h"
 #include "output_clash.h"
+#include "state/version.h"
 #include "tool_main.h"
 
 namespace match {

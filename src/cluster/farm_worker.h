@@ -37,8 +37,8 @@ inline std::optional<RunStop> frames_file_problem(const RunSetup& setup, std::FI
     }
     const std::optional<uint64_t> digest = frames_file_digest(::fileno(file));
     if (!digest) {
-        return failure(msg::cannot_read_frames(setup.image_path + " on " + here,
-                                               std::strerror(errno)));
+        return failure(
+            msg::cannot_read_frames(setup.image_path + " on " + here, std::strerror(errno)));
     }
     if (*digest != setup.image_digest) {
         return failure(msg::frames_differ_in_content(setup.image_path, setup.origin, here));

@@ -27,9 +27,9 @@ struct RunSetup {
     ItemWeights weights = kItemWeight;
     FitPath path = FitPath::fast;
     std::string image_path;
-    uint64_t image_bytes = 0;  // size of the frames file where the first process reads it
+    uint64_t image_bytes = 0;   // size of the frames file where the first process reads it
     uint64_t image_digest = 0;  // its digest there (frames_file_digest)
-    std::string origin;        // the first process, for messages
+    std::string origin;         // the first process, for messages
 };
 
 // A process's answer to the setup: its threads, or why it cannot take part.

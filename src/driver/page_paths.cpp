@@ -27,11 +27,13 @@ std::optional<long> page_in_name(const std::string& name, const std::string& scr
     while (at < p0.size() && p0[at] == p1[at]) ++at;
     const std::string prefix = p0.substr(0, at);
     const std::string suffix = p0.substr(at + 1);
-    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+    if (name.size() <= prefix.size() + suffix.size() ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
         return std::nullopt;
     }
-    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::string digits =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     if (digits.size() > 9 || (digits.size() > 1 && digits[0] == '0')) return std::nullopt;
     for (const char c : digits)
         if (std::isdigit(static_cast<unsigned char>(c)) == 0) return std::nullopt;

@@ -32,8 +32,7 @@ bool refused_path(const Options& options, const std::vector<const char*>& args, 
 
 }  // namespace
 
-void empty_stale_report(const Options& options, const std::vector<const char*>& args,
-                        bool pages) {
+void empty_stale_report(const Options& options, const std::vector<const char*>& args, bool pages) {
     if (!options.report || *options.report == "-" || refused_path(options, args, pages)) return;
     const int fd = ::open(options.report->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return;

@@ -13,7 +13,6 @@ namespace match {
 // Empties the file at options.report when it is a regular file that names
 // neither input (args[1], args[3]), nor the screen or one of its pages, and
 // no other run holds. Does nothing for "-" or a path with no file.
-void empty_stale_report(const Options& options, const std::vector<const char*>& args,
-                        bool pages);
+void empty_stale_report(const Options& options, const std::vector<const char*>& args, bool pages);
 
 }  // namespace match

@@ -141,7 +141,7 @@ std::string frames_differ_in_size(const std::string& path, uint64_t bytes,
 }
 
 std::string frames_differ_in_content(const std::string& path, const std::string& origin,
-                                    const std::string& host) {
+                                     const std::string& host) {
     return "frames file " + path + " holds other bytes on " + host + " than on " + origin +
            " (same size, another digest); every host must see the same frames file\n";
 }

@@ -55,7 +55,7 @@ std::string frames_differ_in_size(const std::string& path, uint64_t bytes,
                                   const std::string& origin, const std::string& size_here,
                                   const std::string& host);
 std::string frames_differ_in_content(const std::string& path, const std::string& origin,
-                                    const std::string& host);
+                                     const std::string& host);
 std::string frame_reads_differently(int64_t frame, const std::string& path,
                                     const std::string& host);
 std::string programs_differ(const std::string& host, const std::string& program,

@@ -106,8 +106,18 @@ struct LongInputs {
     }
 
     std::vector<std::string> argv(const std::string& program, const std::string& image) const {
-        return {program_path(program), "--batch", "--display=none", "--seed=2",
-                "--report=" + report, dir + "/t.sup", "62", image, "16", "16", "out", "4"};
+        return {program_path(program),
+                "--batch",
+                "--display=none",
+                "--seed=2",
+                "--report=" + report,
+                dir + "/t.sup",
+                "62",
+                image,
+                "16",
+                "16",
+                "out",
+                "4"};
     }
 };
 

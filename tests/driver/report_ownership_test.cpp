@@ -2,8 +2,8 @@
 // did: a second run on a report in use is refused and leaves it alone; a run
 // refused before its report opened leaves no older report claiming success;
 // a write that fails midway is taken back to the last whole line.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -118,18 +118,19 @@ TEST_P(RefusedRun, LeavesNoOlderReportClaimingSuccess) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusedRun,
-    ::testing::Values(StaleCase{"FramesFileMissing", {}, "3", "none.img", "cannot open file none.img\n"},
-                      StaleCase{"CharNumTooLarge",
-                                {},
-                                "99",
-                                "f.img",
-                                "invalid char_num 99: the allowed range is 3 to 62\n"},
-                      StaleCase{"ScreenNamesAnInput",
-                                {"--screen=t.sup"},
-                                "3",
-                                "f.img",
-                                "--screen t.sup names the input file t.sup; refusing to "
-                                "overwrite it\n"}),
+    ::testing::Values(
+        StaleCase{"FramesFileMissing", {}, "3", "none.img", "cannot open file none.img\n"},
+        StaleCase{"CharNumTooLarge",
+                  {},
+                  "99",
+                  "f.img",
+                  "invalid char_num 99: the allowed range is 3 to 62\n"},
+        StaleCase{"ScreenNamesAnInput",
+                  {"--screen=t.sup"},
+                  "3",
+                  "f.img",
+                  "--screen t.sup names the input file t.sup; refusing to "
+                  "overwrite it\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReportWriteCutShort, EndsWithTheLastWholeLine) {

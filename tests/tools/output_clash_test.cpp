@@ -52,13 +52,15 @@ class ToolOutputs : public ::testing::TestWithParam<ClashCase> {};
 
 TEST_P(ToolOutputs, NeverNameAnInputOrEachOther) {
     const ClashCase& c = GetParam();
-    if (!test::tool_built(c.tool) || !test::tool_built("mkframes")) GTEST_SKIP() << "tools not built";
+    if (!test::tool_built(c.tool) || !test::tool_built("mkframes"))
+        GTEST_SKIP() << "tools not built";
     if (!std::filesystem::exists(test::kDejaVuSans)) GTEST_SKIP() << "no DejaVu Sans";
     ScratchDir dir;
     const std::string d = dir.file("");
     std::filesystem::copy_file(test::kDejaVuSans, dir.file("F.ttf"));
     test::write_bytes(dir.file("A.pgm"), bar_image());
-    const auto made = run_tool("mkframes", {"--frame", "16", "-o", dir.file("E"), dir.file("A.pgm")});
+    const auto made =
+        run_tool("mkframes", {"--frame", "16", "-o", dir.file("E"), dir.file("A.pgm")});
     ASSERT_EQ(made.status, 0) << made.output;
     ASSERT_EQ(symlink(dir.file("E").c_str(), dir.file("link").c_str()), 0);
     const auto before = contents(dir);
