@@ -3,19 +3,12 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/file_identity.h"
 #include "platform/png_snapshot.h"
 
 namespace match {
 namespace fs = std::filesystem;
 namespace {
-
-fs::path whole(const fs::path& p) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(p, ec);
-    if (ec) return p.lexically_normal();
-    const fs::path resolved = fs::weakly_canonical(absolute, ec);
-    return ec ? absolute.lexically_normal() : resolved;
-}
 
 // The page number in name, when name is a page name of screen_name.
 std::optional<long> page_in_name(const std::string& name, const std::string& screen_name) {
@@ -44,14 +37,14 @@ std::optional<long> page_in_name(const std::string& name, const std::string& scr
 
 std::optional<long> page_of_screen(const std::string& path, const std::string& screen) {
     const fs::path s(screen);
-    const fs::path folder = whole(s.parent_path().empty() ? fs::path(".") : s.parent_path());
+    const fs::path folder = whole_path(s.parent_path().empty() ? fs::path(".") : s.parent_path());
     const std::string screen_name = s.filename().string();
     if (screen_name.empty()) return std::nullopt;
     // The file as named, and the file a link leads to.
     const fs::path p(path);
     for (const fs::path& candidate :
-         {whole(p.parent_path().empty() ? fs::path(".") : p.parent_path()) / p.filename(),
-          whole(p)}) {
+         {whole_path(p.parent_path().empty() ? fs::path(".") : p.parent_path()) / p.filename(),
+          whole_path(p)}) {
         if (candidate.parent_path() != folder) continue;
         if (auto page = page_in_name(candidate.filename().string(), screen_name)) return page;
     }

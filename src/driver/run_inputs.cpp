@@ -5,12 +5,12 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <new>
 
 #include "driver/numeric_argument.h"
 #include "driver/run_stop.h"
 #include "input/support_extent.h"
+#include "platform/file_identity.h"
 #include "state/capacities.h"
 #include "state/messages.h"
 
@@ -34,13 +34,6 @@ std::FILE* open_file(const char* path) {
         return nullptr;
     }
     return f;
-}
-
-bool same_file(const std::string& a, const std::string& b) {
-    struct stat sa {
-    }, sb{};
-    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // A read error is no end of the file: the records would all read as missing.
@@ -109,7 +102,7 @@ FrameRanker load_ranker(const std::string& model_path, const char* program, cons
 
 void refuse_input_as_output(const RunInputs& in, const char* option, const std::string& path) {
     for (const std::string* input : {&in.support_path, &in.image_path}) {
-        if (same_file(path, *input)) {
+        if (same_existing_file(path, *input)) {
             throw failure(msg::output_names_input(option, path, *input));
         }
     }
@@ -121,13 +114,8 @@ void refuse_same_output(const std::string& screen, const std::string& report) {
 
 void refuse_same_output(const char* option_a, const std::string& a, const char* option_b,
                         const std::string& b) {
-    // Neither file need exist yet: compare the paths made whole as well.
-    const auto whole = [](const std::string& path) {
-        std::error_code ec;
-        const auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
-        return ec ? std::filesystem::path(path) : p;
-    };
-    if (same_file(a, b) || whole(a) == whole(b)) {
+    // Neither file need exist yet: the paths made whole count as well.
+    if (names_one_file(a, b)) {
         throw failure(msg::outputs_alike(option_a, a, option_b, b));
     }
 }
