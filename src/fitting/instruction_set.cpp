@@ -37,26 +37,27 @@ bool processor_runs(InstructionSet isa) {
     return isa == InstructionSet::sse2;
 }
 
-InstructionSet widest_instruction_set() {
-    for (const InstructionSet isa : {InstructionSet::avx512, InstructionSet::avx2})
-        if (processor_runs(isa)) return isa;
-    return InstructionSet::sse2;
+InstructionSet default_instruction_set() {
+    return processor_runs(InstructionSet::avx512) ? InstructionSet::avx512 : InstructionSet::sse2;
 }
 
 InstructionSetChoice choose_instruction_set(const char* requested) {
-    if (requested == nullptr || *requested == '\0') return {widest_instruction_set(), {}};
+    if (requested == nullptr || *requested == '\0') return {default_instruction_set(), {}};
     const std::optional<InstructionSet> isa = instruction_set_named(requested);
     if (!isa) {
-        return {widest_instruction_set(), "MATCH_ISA=" + std::string(requested) +
-                                              " is not an instruction set (expected sse2, avx2 "
-                                              "or avx512)"};
+        return {default_instruction_set(), "MATCH_ISA=" + std::string(requested) +
+                                               " is not an instruction set (expected sse2, avx2 "
+                                               "or avx512)"};
     }
     if (!processor_runs(*isa)) {
-        return {widest_instruction_set(),
-                "MATCH_ISA=" + std::string(requested) +
-                    ": this processor does not run it (the "
-                    "widest it runs is " +
-                    std::string(instruction_set_name(widest_instruction_set())) + ")"};
+        std::string runs;
+        for (const InstructionSet other : kInstructionSets) {
+            if (!processor_runs(other)) continue;
+            runs += (runs.empty() ? "" : ", ") + std::string(instruction_set_name(other));
+        }
+        return {default_instruction_set(), "MATCH_ISA=" + std::string(requested) +
+                                               ": this processor does not run it (it runs " + runs +
+                                               ")"};
     }
     return {*isa, {}};
 }

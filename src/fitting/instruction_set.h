@@ -1,6 +1,8 @@
 // The vector instruction sets the fast fit has kernels for, which of them
-// this processor runs, and the one a run uses: the widest it runs, or the
-// one named by MATCH_ISA (sse2, avx2 or avx512) so that every kernel can be
+// this processor runs, and the one a run uses: AVX-512 where the processor
+// runs it, else SSE2 (the AVX2 kernel measured slower than the two-lane SSE2
+// fit on font and grid-like frames, so it runs only when asked for), or the
+// one named by MATCH_ISA (sse2, avx2 or avx512), so that every kernel can be
 // tried on one machine. Every kernel gives the same bits.
 #pragma once
 
@@ -20,7 +22,7 @@ std::optional<InstructionSet> instruction_set_named(std::string_view name);
 
 // Whether this processor runs the set's kernel (sse2 always, on x86-64).
 bool processor_runs(InstructionSet isa);
-InstructionSet widest_instruction_set();
+InstructionSet default_instruction_set();
 
 // The choice for a given MATCH_ISA value (null: unset), or the one-line
 // reason it cannot be honoured.
@@ -30,7 +32,7 @@ struct InstructionSetChoice {
 };
 InstructionSetChoice choose_instruction_set(const char* requested);
 
-// The run's choice from the environment; the widest when MATCH_ISA is
+// The run's choice from the environment; the default when MATCH_ISA is
 // unusable (the programs refuse that at start-up, see options.h).
 InstructionSet run_instruction_set();
 

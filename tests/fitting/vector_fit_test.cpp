@@ -114,8 +114,8 @@ TEST(VectorFit, EveryKernelGivesTheReferenceWeightsAndDrawsAloneAndInPairs) {
 }
 
 TEST(InstructionSetChoice, NamesAreTakenWhenTheProcessorRunsThem) {
-    EXPECT_EQ(choose_instruction_set(nullptr).isa, widest_instruction_set());
-    EXPECT_EQ(choose_instruction_set("").isa, widest_instruction_set());
+    EXPECT_EQ(choose_instruction_set(nullptr).isa, default_instruction_set());
+    EXPECT_EQ(choose_instruction_set("").isa, default_instruction_set());
     EXPECT_EQ(choose_instruction_set("sse2").isa, InstructionSet::sse2);
     EXPECT_EQ(choose_instruction_set("sse2").error, "");
     for (const InstructionSet isa : kInstructionSets) {
