@@ -6,17 +6,10 @@
 #include <string>
 
 #include "connected_components.h"
+#include "quantile.h"
 
 namespace match {
 namespace {
-
-// The value at fraction q (0 to 1) of the way through v in ascending order.
-template <class T>
-T quantile_of(std::vector<T> v, double q) {
-    const auto at = std::ptrdiff_t(q * double(v.size() - 1));
-    std::nth_element(v.begin(), v.begin() + at, v.end());
-    return v[size_t(at)];
-}
 
 double centre_row(const Box& b) {
     return (b.top + b.bottom) / 2.0;

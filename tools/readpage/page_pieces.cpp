@@ -4,15 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "quantile.h"
+
 namespace match {
 namespace {
-
-template <class T>
-T quantile_of(std::vector<T> v, double q) {
-    const auto at = std::ptrdiff_t(q * double(v.size() - 1));
-    std::nth_element(v.begin(), v.begin() + at, v.end());
-    return v[size_t(at)];
-}
 
 // A piece's height among the pieces that are neither specks nor long: the
 // upper quartile, since most pieces of text are letters and some are marks.
