@@ -116,5 +116,22 @@ TEST(ReadpageOutputs, AnOutputThatCannotBeWrittenIsAnErrorAndLeavesNothing) {
     EXPECT_FALSE(file_exists(path));
 }
 
+TEST(ReadpageOutputs, AnOutputNamingAPageOrAnotherOutputIsRefused) {
+    const std::string dir = make_temp_dir();
+    const std::string page = test::one_line_page(dir);
+    const std::string before = read_file(page);
+    const std::vector<std::vector<std::string>> cases = {
+        {"--tsv", page, page},
+        {"--hocr", dir + "/x", "--report", dir + "/./x", page},
+    };
+    for (const auto& args : cases) {
+        std::vector<std::string> argv{program_path("readpage")};
+        argv.insert(argv.end(), args.begin(), args.end());
+        EXPECT_EQ(run_process(argv).status, 1) << args[0];
+    }
+    EXPECT_EQ(read_file(page), before);
+    EXPECT_FALSE(file_exists(dir + "/x"));
+}
+
 }  // namespace
 }  // namespace match

@@ -5,9 +5,12 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "debug_image.h"
@@ -166,7 +169,38 @@ void write_outputs(const Settings& s, const RunState& run, const std::string& te
     }
 }
 
+// The same file, the paths made whole (neither need exist).
+bool same_path(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    const auto whole = [&](const std::string& p) {
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(p, ec), ec);
+    };
+    return whole(a) == whole(b);
+}
+
+// An output that names a page or another output would destroy it.
+void refuse_clashing_outputs(const Settings& s) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--tsv", &s.tsv},
+        {"--hocr", &s.hocr},
+        {"--report", &s.report},
+        {"--debug-image", &s.debug_image}};
+    for (size_t i = 0; i < std::size(outputs); ++i) {
+        const auto& [option, path] = outputs[i];
+        if (path->empty()) continue;
+        for (const std::string& page : s.pages)
+            if (same_path(*path, page))
+                throw std::invalid_argument(std::string(option) + " " + *path + " names the page " +
+                                            page + "; refusing to overwrite it");
+        for (size_t j = i + 1; j < std::size(outputs); ++j)
+            if (!outputs[j].second->empty() && same_path(*path, *outputs[j].second))
+                throw std::invalid_argument(std::string(option) + " and " + outputs[j].first +
+                                            " name one file " + *path + "; give each its own");
+    }
+}
+
 int run(const Settings& s) {
+    refuse_clashing_outputs(s);
     const PageTemplates templates = load_template_set(s.templates, MATCH_DATA_DIR, s.ranker);
     const std::string lexicon_path = s.no_context        ? std::string()
                                      : s.lexicon.empty() ? default_lexicon_path()
