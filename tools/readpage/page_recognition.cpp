@@ -46,7 +46,7 @@ Recognised recognise_one(const Bitmap& frame, const FrameContext& ctx, const Fra
     for (const TemplateOutcome& t : r.outcome.templates) r.fitted = r.fitted || t.accepted;
     if (!r.fitted) return r;
     if (ranker != nullptr) {
-        rank_by_ranker(*ranker, samples, geo, static_cast<int>(r.outcome.templates.size()),
+        rank_by_ranker(*ranker, plan.samples, geo, static_cast<int>(r.outcome.templates.size()),
                        r.outcome);
         r.order = r.outcome.candidates;
     } else {
