@@ -68,6 +68,16 @@ struct LongRun {
         EXPECT_TRUE(!text.empty() && text.back() == '\n') << "torn last line";
         return report_records(text);
     }
+
+    // The same after a SIGKILL at an arbitrary moment: Linux lets a fatal
+    // signal end a write between the pages it copies, so a line of several
+    // pages being written at that moment may stand cut short at the end; it
+    // is left out, and every line before it must be whole.
+    std::vector<json> lines_after_kill() const {
+        std::string text = read_file(report);
+        text.erase(text.find_last_of('\n') + 1);
+        return report_records(text);
+    }
 };
 
 bool raw(tcflag_t modes) {
@@ -167,7 +177,7 @@ TEST(Killed, MidRunLeavesOnlyWholeLinesAndEveryFinishedFrame) {
     ASSERT_TRUE(run.wait_for_lines(in.report, 4));
     ASSERT_EQ(kill(run.pid(), SIGKILL), 0);
     EXPECT_EQ(run.wait(), 128 + SIGKILL);
-    const std::vector<json> lines = in.lines();
+    const std::vector<json> lines = in.lines_after_kill();
     ASSERT_GE(lines.size(), 4u);
     EXPECT_TRUE(lines.front().contains("run"));
     EXPECT_FALSE(lines.back().contains("end")) << "the run had ended before the kill";
