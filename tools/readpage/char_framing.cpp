@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "example_glyphs.h"
+
 namespace match {
 
 Bitmap frame_for(const Bitmap& glyph, double cap_height, const FrameBox& box) {
@@ -12,12 +14,15 @@ Bitmap frame_for(const Bitmap& glyph, double cap_height, const FrameBox& box) {
     const std::array<Box, 1> size{Box{0, 0, ink.rows() - 1, ink.cols() - 1}};
     double factor = fit_factor(size, box);
     if (cap_height > 0.0) factor = std::min(factor, kFrameCapHeight * box.rows / 64.0 / cap_height);
-    Bitmap scaled = scale_bitmap(trimmed, factor);
+    const auto scale = [&](double f) {
+        return f > kSmoothFrom ? scale_smooth(trimmed, f) : scale_bitmap(trimmed, f);
+    };
+    Bitmap scaled = scale(factor);
     // Rounding may leave a row or column over: cut the factor until it fits.
     while ((scaled.rows > box.rows - 2 * box.margin || scaled.cols > box.cols - 2 * box.margin) &&
            factor > 1e-3) {
         factor *= 0.97;
-        scaled = scale_bitmap(trimmed, factor);
+        scaled = scale(factor);
     }
     return centre_in_frame(scaled, box);
 }

@@ -10,6 +10,10 @@
 namespace match {
 
 inline constexpr double kFrameCapHeight = 43.0;
+// Enlarged more than this, a character is drawn smoothly (ink interpolated
+// between pixel centres) rather than in blocks of pixels, whose steps the
+// fit would follow.
+inline constexpr double kSmoothFrom = 1.8;
 inline constexpr FrameBox kPageFrame{64, 64, 2};
 
 Bitmap frame_for(const Bitmap& glyph, double cap_height, const FrameBox& box = kPageFrame);
