@@ -35,7 +35,7 @@ class FramePresenter {
         const FramePlan& plan = job.plan;
         s_.screen.set_title(std::string(Variant::kProgram) + " - frame " +
                             std::to_string(plan.frame));
-        warn_when_screen_full<Variant>(ImageNo);
+        if (screen_seen()) warn_when_screen_full<Variant>(ImageNo);
         FrameDrawing<Variant> drawing(s_.graphics, plan.samples, library_.size(), ImageNo,
                                       screen_seen());
         ShownSteps steps{drawing, *this};

@@ -24,9 +24,10 @@ struct WarningRun {
 
     // Status and standard output, standard error in err.
     ProcessResult run(const std::string& program, const std::string& frames,
-                      const std::string& size, std::string& err) const {
-        const std::string command = "exec '" + program_path(program) +
-                                    "' --batch --display=none --seed=2 --report=r.jsonl t.sup 3 '" +
+                      const std::string& size, std::string& err,
+                      const std::string& extra = "") const {
+        const std::string command = "exec '" + program_path(program) + "' " + extra +
+                                    " --batch --display=none --seed=2 --report=r.jsonl t.sup 3 '" +
                                     frames + "' " + size + " " + size + " out 4 2>err.txt";
         const ProcessResult r = run_process({"/bin/sh", "-c", command}, "", dir);
         err = read_file(dir + "/err.txt");
@@ -89,12 +90,15 @@ TEST(InputWarnings, ARunLongerThanTheScreenSaysSoOnce) {
         "warning: more than 75 frames with ink: the screen shows the first 75 whole, later ones "
         "are drawn over the template strip or below the screen (--report keeps them all)\n";
     std::string err;
-    EXPECT_EQ(in.run("sqmatch", "75.img", "16", err).status, 0);
+    EXPECT_EQ(in.run("sqmatch", "75.img", "16", err, "--screen=s.png").status, 0);
     EXPECT_EQ(err, "");
-    EXPECT_EQ(in.run("sqmatch", "90.img", "16", err).status, 0);
+    EXPECT_EQ(in.run("sqmatch", "90.img", "16", err, "--screen=s.png").status, 0);
     EXPECT_EQ(err, line);
+    // Nothing to warn about when no window and no --screen file shows the screen.
+    EXPECT_EQ(in.run("sqmatch", "90.img", "16", err).status, 0);
+    EXPECT_EQ(err, "");
     // axmatch shows its frames page by page.
-    EXPECT_EQ(in.run("axmatch", "90.img", "16", err).status, 0);
+    EXPECT_EQ(in.run("axmatch", "90.img", "16", err, "--screen=s.png").status, 0);
     EXPECT_EQ(err, "");
 }
 
