@@ -42,9 +42,13 @@ void check_options(const ParsedCommandLine& cl, int argc, const char* const* arg
     // One line, unless it quotes a word that holds a line end.
     bool words_have_line_ends = false;
     for (int i = 0; i < argc; ++i) words_have_line_ends |= std::strchr(argv[i], '\n') != nullptr;
-    require(words_have_line_ends || cl.error.find('\n') == std::string::npos);
+    if (cl.refusal) {
+        const std::string& line = cl.refusal->message;
+        require(!line.empty() && line.back() == '\n');
+        require(words_have_line_ends || line.find('\n') == line.size() - 1);
+    }
     require(!cl.positional.empty() && cl.positional[0] == argv[0]);
-    if (!cl.error.empty()) return;
+    if (cl.refusal) return;
     // The positionals are the tail of the words, in order.
     const size_t first = static_cast<size_t>(argc) - (cl.positional.size() - 1);
     for (size_t i = 1; i < cl.positional.size(); ++i) {
@@ -124,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* w : argv) check_numeric(w);
     const ParsedCommandLine cl = parse_command_line(argc, argv.data());
     check_options(cl, argc, argv.data());
-    if (!cl.error.empty() || cl.positional.size() != 8) return 0;
+    if (cl.refusal || cl.positional.size() != 8) return 0;
     check_start_up(cl.positional, cl.options, 3);
     check_start_up(cl.positional, cl.options, 2);
     return 0;

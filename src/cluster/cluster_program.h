@@ -11,16 +11,17 @@
 #include "cluster/mpi_channel.h"
 #include "driver/options.h"
 #include "driver/usage_text.h"
+#include "state/messages.h"
 
 namespace match {
 
 // The serial refusals, and a window, which a cluster run cannot show.
 inline int command_line_status(const ParsedCommandLine& cl) {
-    std::string error = cl.error;
-    if (error.empty() && cl.options.display == DisplayBackend::window) {
-        error = "--display=window: a cluster run draws off-screen only (use --screen=PATH)";
+    if (!cl.refusal && cl.options.display == DisplayBackend::window) {
+        return command_line_status(cl, failure(msg::refused_command_line(
+                                           cl.positional[0], msg::cluster_shows_no_window())));
     }
-    return command_line_status(cl, error);
+    return command_line_status(cl, cl.refusal);
 }
 
 template <class Variant>

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "fitting/instruction_set.h"
+#include "state/messages.h"
 
 namespace match {
 namespace {
@@ -19,7 +20,12 @@ bool parse_unsigned(std::string_view text, T& out) {
     return ec == std::errc{} && ptr == end;
 }
 
-std::string parse_weights(std::string_view text, Options& o) {
+// A refusal of the command line, its line naming the program.
+RunStop refusal(std::string_view program, const std::string& why) {
+    return failure(msg::refused_command_line(program, why));
+}
+
+std::optional<RunStop> parse_weights(std::string_view program, std::string_view text, Options& o) {
     ItemWeights w{};
     size_t count = 0;
     int sum = 0;
@@ -28,51 +34,46 @@ std::string parse_weights(std::string_view text, Options& o) {
         const std::string_view item = text.substr(0, comma);
         unsigned value = 0;
         if (count == w.size() || !parse_unsigned(item, value) || value > kMaxWeightSum) {
-            return "--weights needs nine whole numbers from 0 to 163, separated by commas";
+            return refusal(program, msg::weights_out_of_range());
         }
         w[count++] = static_cast<int16_t>(value);
         sum += static_cast<int>(value);
         if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);
     }
-    if (count != w.size())
-        return "--weights needs nine whole numbers, got " + std::to_string(count);
-    if (sum == 0) return "--weights: at least one weight must be above 0";
-    if (sum > kMaxWeightSum) {
-        return "--weights: the weights sum to " + std::to_string(sum) + "; the limit is " +
-               std::to_string(kMaxWeightSum);
-    }
+    if (count != w.size()) return refusal(program, msg::weights_count(count));
+    if (sum == 0) return refusal(program, msg::weights_all_zero());
+    if (sum > kMaxWeightSum) return refusal(program, msg::weights_sum(sum, kMaxWeightSum));
     o.weights = w;
     o.weights_given = true;
-    return {};
+    return std::nullopt;
 }
 
-std::string parse_option(std::string_view word, Options& o) {
+std::optional<RunStop> parse_option(std::string_view program, std::string_view word, Options& o) {
     const size_t eq = word.find('=');
     const std::string_view name = word.substr(0, eq);
     const bool has_value = eq != std::string_view::npos;
     const std::string_view value = has_value ? word.substr(eq + 1) : std::string_view{};
     const auto bad = [&](const char* expected) {
-        return "invalid value '" + std::string(value) + "' for " + std::string(name) +
-               " (expected " + expected + ")";
+        return refusal(program, msg::invalid_option_value(name, value, expected));
     };
     if (name == "--batch" || name == "--help" || name == "--version") {
-        if (has_value) return std::string(name) + " takes no value";
+        if (has_value) return refusal(program, msg::option_takes_no_value(name));
         if (name == "--batch")
             o.batch = true;
         else if (name == "--help")
             o.help = true;
         else
             o.version = true;
-        return {};
+        return std::nullopt;
     }
     if (!has_value) {
         if (name == "--seed" || name == "--report" || name == "--screen" || name == "--display" ||
             name == "--threads" || name == "--weights" || name == "--path" ||
             name == "--report-detail" || name == "--text" || name == "--ranker") {
-            return std::string(name) + " needs a value: " + std::string(name) + "=...";
+            return refusal(program, msg::option_needs_value(name));
         }
-        return "unknown option " + std::string(word);
+        return refusal(program, msg::unknown_option(word));
     }
     if (name == "--seed") {
         uint32_t seed = 0;
@@ -117,11 +118,11 @@ std::string parse_option(std::string_view word, Options& o) {
         else
             return bad("full or candidates");
     } else if (name == "--weights") {
-        return parse_weights(value, o);
+        return parse_weights(program, value, o);
     } else {
-        return "unknown option " + std::string(name);
+        return refusal(program, msg::unknown_option(name));
     }
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -137,12 +138,13 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
             break;
         }
         if (word.size() < 3 || word.substr(0, 2) != "--") break;
-        out.error = parse_option(word, out.options);
-        if (!out.error.empty()) return out;
+        out.refusal = parse_option(out.positional[0], word, out.options);
+        if (out.refusal) return out;
     }
     for (; i < argc; ++i) out.positional.push_back(argv[i]);
     // The environment's choice of the fit's kernel is refused here, with the options.
-    out.error = choose_instruction_set(std::getenv("MATCH_ISA")).error;
+    if (auto why = choose_instruction_set(std::getenv("MATCH_ISA")).refusal)
+        out.refusal = refusal(out.positional[0], *why);
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "recognition/fit_path.h"
 #include "state/rank_tables.h"
+#include "state/stop.h"
 
 namespace match {
 
@@ -37,7 +38,7 @@ struct Options {
 struct ParsedCommandLine {
     Options options;
     std::vector<const char*> positional;  // program name first
-    std::string error;                    // one line, without its line end, when refused
+    std::optional<RunStop> refusal;       // its line names the program
 };
 
 ParsedCommandLine parse_command_line(int argc, const char* const* argv);

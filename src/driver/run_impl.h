@@ -104,7 +104,7 @@ class Run {
 template <class Variant>
 int run_program(int argc, char** argv) {
     const ParsedCommandLine cl = parse_command_line(argc, argv);
-    if (const int status = command_line_status(cl, cl.error); status != -1) return status;
+    if (const int status = command_line_status(cl, cl.refusal); status != -1) return status;
     return Run<Variant>(cl.options, cl.positional).execute();
 }
 

@@ -16,9 +16,10 @@
 namespace match {
 namespace {
 
-// The list's trouble, empty when it serves: the characters are then in out.
-std::string read_characters(const std::string& path, int count, std::vector<std::string>& out,
-                            bool& present) {
+// The list's trouble, none when it serves: the characters are then in out.
+// A reason, not a stop: only --text makes it end the run.
+std::optional<std::string> read_characters(const std::string& path, int count,
+                                           std::vector<std::string>& out, bool& present) {
     std::optional<std::vector<char32_t>> list;
     try {
         list = read_character_list(path);
@@ -27,13 +28,11 @@ std::string read_characters(const std::string& path, int count, std::vector<std:
         return e.what();
     }
     present = list.has_value();
-    if (!list) return "no character list " + path + " beside the support file";
-    if (list->size() < static_cast<size_t>(count)) {
-        return path + " names " + std::to_string(list->size()) + " characters; char_num asks for " +
-               std::to_string(count);
-    }
+    if (!list) return msg::no_character_list(path);
+    if (list->size() < static_cast<size_t>(count))
+        return msg::character_list_short(path, list->size(), count);
     for (int k = 0; k < count; ++k) out.push_back(encode_utf8((*list)[static_cast<size_t>(k)]));
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -42,12 +41,12 @@ std::vector<std::string> template_characters(const RunInputs& in, const Options&
     if (!options.report && !options.text) return {};
     std::vector<std::string> out;
     bool present = false;
-    const std::string trouble =
+    const std::optional<std::string> trouble =
         read_characters(character_list_path(in.support_path), in.AllCharNo, out, present);
-    if (trouble.empty()) return out;
-    if (options.text) throw failure(msg::text_trouble(trouble));
+    if (!trouble) return out;
+    if (options.text) throw failure(msg::text_trouble(*trouble));
     if (present) {
-        std::fprintf(stderr, "warning: %s; the report goes without characters\n", trouble.c_str());
+        std::fputs(msg::report_without_characters(*trouble).c_str(), stderr);
         std::fflush(stderr);
     }
     return {};
@@ -85,9 +84,8 @@ void RunText::end_lines_before(int64_t frame) {
 
 void RunText::end_line() {
     line_ += '\n';
-    if (error_.empty() && (std::fputs(line_.c_str(), out_) < 0 || std::fflush(out_) != 0)) {
-        error_ = msg::cannot_write_text(path_, std::strerror(errno));
-    }
+    if (!error_ && (std::fputs(line_.c_str(), out_) < 0 || std::fflush(out_) != 0))
+        error_ = failure(msg::cannot_write_text(path_, std::strerror(errno)));
     line_.clear();
 }
 
@@ -113,10 +111,10 @@ void open_text(const RunInputs& in, const Options& options, RunText& text) {
     for (const int64_t n : layout) total += n;
     const int64_t frames = frames_in_file(in.img_file.get(), in.geo.frame_bytes());
     if (!layout.empty() && total != frames) {
-        std::fprintf(stderr,
-                     "warning: %s counts %lld frames, %s holds %lld: the text goes on one line\n",
-                     line_layout_path(in.image_path).c_str(), static_cast<long long>(total),
-                     in.image_path.c_str(), static_cast<long long>(frames));
+        std::fputs(
+            msg::text_on_one_line(line_layout_path(in.image_path), total, in.image_path, frames)
+                .c_str(),
+            stderr);
         std::fflush(stderr);
         layout.clear();
     }
@@ -134,13 +132,12 @@ void write_characters(RunCharacters& chars, const FrameOutcome& frame) {
     if (!chars.text.active() || frame.candidates.empty()) return;
     const auto top = static_cast<size_t>(frame.candidates.front());
     chars.text.add(frame.frame, top < chars.of_template.size() ? chars.of_template[top] : "?");
-    if (!chars.text.error().empty()) throw failure(chars.text.error());
+    if (chars.text.error()) throw *chars.text.error();
 }
 
 void end_characters(RunCharacters& chars, RunStop& stop) {
     chars.text.finish(stop.end == RunEnd::normal);
-    if (!chars.text.error().empty() && stop.end != RunEnd::error)
-        stop = failure(chars.text.error());
+    if (chars.text.error() && stop.end != RunEnd::error) stop = *chars.text.error();
 }
 
 }  // namespace match

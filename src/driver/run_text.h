@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,8 +40,8 @@ class RunText {
     // The run is over: the lines the layout still holds are ended when the
     // run went through the whole file, the line under way in any case.
     void finish(bool whole_file);
-    // Empty while every line got through; else the line to print, line end included.
-    const std::string& error() const { return error_; }
+    // None while every line got through; else how the run stops.
+    const std::optional<RunStop>& error() const { return error_; }
 
   private:
     void end_lines_before(int64_t frame);
@@ -51,7 +52,8 @@ class RunText {
     };
     std::unique_ptr<std::FILE, Closer> file_;
     std::FILE* out_ = nullptr;
-    std::string path_, line_, error_;
+    std::string path_, line_;
+    std::optional<RunStop> error_;
     std::vector<int64_t> line_ends_;  // index of each line's last frame
     size_t next_end_ = 0;
     bool finished_ = false;

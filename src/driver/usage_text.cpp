@@ -43,12 +43,12 @@ void print_option_list() {
         "    --version           the program's name and version\n");
 }
 
-int command_line_status(const ParsedCommandLine& cl, const std::string& error) {
+int command_line_status(const ParsedCommandLine& cl, const std::optional<RunStop>& refusal) {
     const char* program = cl.positional[0];
-    if (!error.empty()) {
-        std::printf("%s: %s\n", program, error.c_str());
+    if (refusal) {
+        std::fputs(refusal->message.c_str(), stdout);
         print_usage(program);
-        return 255;
+        return refusal->status;
     }
     if (cl.options.version) {
         const char* slash = std::strrchr(program, '/');

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "state/messages.h"
+
 namespace match {
 
 std::string_view instruction_set_name(InstructionSet isa) {
@@ -42,12 +44,11 @@ InstructionSet default_instruction_set() {
 }
 
 InstructionSetChoice choose_instruction_set(const char* requested) {
-    if (requested == nullptr || *requested == '\0') return {default_instruction_set(), {}};
+    if (requested == nullptr || *requested == '\0')
+        return {default_instruction_set(), std::nullopt};
     const std::optional<InstructionSet> isa = instruction_set_named(requested);
     if (!isa) {
-        return {default_instruction_set(), "MATCH_ISA=" + std::string(requested) +
-                                               " is not an instruction set (expected sse2, avx2 "
-                                               "or avx512)"};
+        return {default_instruction_set(), msg::unknown_instruction_set(requested)};
     }
     if (!processor_runs(*isa)) {
         std::string runs;
@@ -55,11 +56,9 @@ InstructionSetChoice choose_instruction_set(const char* requested) {
             if (!processor_runs(other)) continue;
             runs += (runs.empty() ? "" : ", ") + std::string(instruction_set_name(other));
         }
-        return {default_instruction_set(), "MATCH_ISA=" + std::string(requested) +
-                                               ": this processor does not run it (it runs " + runs +
-                                               ")"};
+        return {default_instruction_set(), msg::instruction_set_not_run(requested, runs)};
     }
-    return {*isa, {}};
+    return {*isa, std::nullopt};
 }
 
 InstructionSet run_instruction_set() {

@@ -28,7 +28,7 @@ InstructionSet default_instruction_set();
 // reason it cannot be honoured.
 struct InstructionSetChoice {
     InstructionSet isa = InstructionSet::sse2;
-    std::string error;
+    std::optional<std::string> refusal;  // one line, without its line end
 };
 InstructionSetChoice choose_instruction_set(const char* requested);
 

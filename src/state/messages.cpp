@@ -4,6 +4,58 @@ namespace match::msg {
 
 using std::to_string;
 
+std::string refused_command_line(std::string_view program, const std::string& why) {
+    return std::string(program) + ": " + why + "\n";
+}
+
+std::string unknown_option(std::string_view word) {
+    return "unknown option " + std::string(word);
+}
+
+std::string option_takes_no_value(std::string_view name) {
+    return std::string(name) + " takes no value";
+}
+
+std::string option_needs_value(std::string_view name) {
+    return std::string(name) + " needs a value: " + std::string(name) + "=...";
+}
+
+std::string invalid_option_value(std::string_view name, std::string_view value,
+                                 std::string_view expected) {
+    return "invalid value '" + std::string(value) + "' for " + std::string(name) + " (expected " +
+           std::string(expected) + ")";
+}
+
+std::string weights_out_of_range() {
+    return "--weights needs nine whole numbers from 0 to 163, separated by commas";
+}
+
+std::string weights_count(size_t count) {
+    return "--weights needs nine whole numbers, got " + to_string(count);
+}
+
+std::string weights_all_zero() {
+    return "--weights: at least one weight must be above 0";
+}
+
+std::string weights_sum(int sum, int limit) {
+    return "--weights: the weights sum to " + to_string(sum) + "; the limit is " + to_string(limit);
+}
+
+std::string unknown_instruction_set(std::string_view requested) {
+    return "MATCH_ISA=" + std::string(requested) +
+           " is not an instruction set (expected sse2, avx2 or avx512)";
+}
+
+std::string instruction_set_not_run(std::string_view requested, const std::string& runs) {
+    return "MATCH_ISA=" + std::string(requested) + ": this processor does not run it (it runs " +
+           runs + ")";
+}
+
+std::string cluster_shows_no_window() {
+    return "--display=window: a cluster run draws off-screen only (use --screen=PATH)";
+}
+
 std::string argument_out_of_range(const std::string& name, int64_t value, int64_t lo, int64_t hi) {
     return "invalid " + name + " " + to_string(value) + ": the allowed range is " + to_string(lo) +
            " to " + to_string(hi) + "\n";
@@ -115,6 +167,25 @@ std::string cannot_write_text(const std::string& path, const std::string& why) {
 
 std::string text_trouble(const std::string& what) {
     return "--text: " + what + "\n";
+}
+
+std::string no_character_list(const std::string& path) {
+    return "no character list " + path + " beside the support file";
+}
+
+std::string character_list_short(const std::string& path, size_t names, int char_no) {
+    return path + " names " + to_string(names) + " characters; char_num asks for " +
+           to_string(char_no);
+}
+
+std::string report_without_characters(const std::string& trouble) {
+    return "warning: " + trouble + "; the report goes without characters\n";
+}
+
+std::string text_on_one_line(const std::string& layout, int64_t counted, const std::string& frames,
+                             int64_t held) {
+    return "warning: " + layout + " counts " + to_string(counted) + " frames, " + frames +
+           " holds " + to_string(held) + ": the text goes on one line\n";
 }
 
 std::string text_and_report_on_stdout() {

@@ -4,10 +4,28 @@
 // a change of a text is a change of this file alone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace match::msg {
+
+// The command line's refusals. refused_command_line makes the printed line
+// of a reason, which names the option, the value and what it takes.
+std::string refused_command_line(std::string_view program, const std::string& why);
+std::string unknown_option(std::string_view word);
+std::string option_takes_no_value(std::string_view name);
+std::string option_needs_value(std::string_view name);
+std::string invalid_option_value(std::string_view name, std::string_view value,
+                                 std::string_view expected);
+std::string weights_out_of_range();
+std::string weights_count(size_t count);
+std::string weights_all_zero();
+std::string weights_sum(int sum, int limit);
+std::string cluster_shows_no_window();
+std::string unknown_instruction_set(std::string_view requested);
+std::string instruction_set_not_run(std::string_view requested, const std::string& runs);
 
 // Start-up: the command line's arguments and the input files.
 std::string argument_out_of_range(const std::string& name, int64_t value, int64_t lo, int64_t hi);
@@ -43,6 +61,14 @@ std::string cannot_write_report(const std::string& path, const std::string& why)
 std::string cannot_open_text(const std::string& path, const std::string& why);
 std::string cannot_write_text(const std::string& path, const std::string& why);
 std::string text_trouble(const std::string& what);
+// The character list's trouble (the reason, without a line end).
+std::string no_character_list(const std::string& path);
+std::string character_list_short(const std::string& path, size_t names, int char_no);
+
+// Warnings on standard error, each with its line end: the run goes on.
+std::string report_without_characters(const std::string& trouble);
+std::string text_on_one_line(const std::string& layout, int64_t counted, const std::string& frames,
+                             int64_t held);
 std::string text_and_report_on_stdout();
 
 // Any other end.

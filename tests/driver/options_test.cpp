@@ -15,9 +15,14 @@ ParsedCommandLine parse(std::vector<const char*> words) {
     return parse_command_line(static_cast<int>(words.size()), words.data());
 }
 
+// The refusal's line, empty when the command line is taken.
+std::string refusal(const ParsedCommandLine& cl) {
+    return cl.refusal ? cl.refusal->message : "";
+}
+
 TEST(Options, AreTakenOnlyBeforeTheFirstPositional) {
     const auto cl = parse({"--batch", "--seed=7", "a", "--report=x", "b"});
-    EXPECT_TRUE(cl.error.empty());
+    EXPECT_FALSE(cl.refusal);
     EXPECT_TRUE(cl.options.batch);
     EXPECT_EQ(cl.options.seed, 7u);
     EXPECT_FALSE(cl.options.report);
@@ -27,7 +32,7 @@ TEST(Options, AreTakenOnlyBeforeTheFirstPositional) {
 
 TEST(Options, DoubleDashEndsThem) {
     const auto cl = parse({"--batch", "--", "--seed=1", "x"});
-    EXPECT_TRUE(cl.error.empty());
+    EXPECT_FALSE(cl.refusal);
     EXPECT_FALSE(cl.options.seed);
     ASSERT_EQ(cl.positional.size(), 3u);
     EXPECT_STREQ(cl.positional[1], "--seed=1");
@@ -36,7 +41,7 @@ TEST(Options, DoubleDashEndsThem) {
 TEST(Options, ValuesAreParsed) {
     const auto cl = parse({"--seed=4294967295", "--report=-", "--screen=s.png", "--display=none",
                            "--threads=7", "--weights=3,3,3,0,0,0,1,1,1", "--help"});
-    ASSERT_TRUE(cl.error.empty()) << cl.error;
+    ASSERT_FALSE(cl.refusal) << refusal(cl);
     EXPECT_EQ(cl.options.seed, 4294967295u);
     EXPECT_EQ(cl.options.report, "-");
     EXPECT_EQ(cl.options.screen, "s.png");
@@ -67,7 +72,11 @@ TEST(Options, MalformedOnesAreRefusedByName) {
         {"--weights=0,0,0,0,0,0,0,0,0", "--weights: at least one weight must be above 0"},
         {"--weights=100,100,0,0,0,0,0,0,0", "--weights: the weights sum to 200; the limit is 163"},
     };
-    for (const Case& c : cases) EXPECT_EQ(parse({c.word, "x"}).error, c.error) << c.word;
+    for (const Case& c : cases) {
+        const auto cl = parse({c.word, "x"});
+        EXPECT_EQ(refusal(cl), "prog: " + std::string(c.error) + "\n") << c.word;
+        EXPECT_EQ(cl.refusal ? cl.refusal->status : 0, 255) << c.word;
+    }
 }
 
 TEST(NumericArgument, ReadsLikeAtol) {

@@ -42,8 +42,10 @@ TEST(ReportDetail, IsParsedAndRefusedByName) {
     const char* none[] = {"p", "a"};
     EXPECT_EQ(parse_command_line(2, none).options.report_detail, ReportDetail::full);
     const char* bad[] = {"p", "--report-detail=all", "a"};
-    EXPECT_EQ(parse_command_line(3, bad).error,
-              "invalid value 'all' for --report-detail (expected full or candidates)");
+    const ParsedCommandLine refused = parse_command_line(3, bad);
+    ASSERT_TRUE(refused.refusal);
+    EXPECT_EQ(refused.refusal->message,
+              "p: invalid value 'all' for --report-detail (expected full or candidates)\n");
 }
 
 TEST(ReportDetail, CandidatesReportIsTheFullOneCutDown) {

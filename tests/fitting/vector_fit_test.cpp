@@ -117,20 +117,21 @@ TEST(InstructionSetChoice, NamesAreTakenWhenTheProcessorRunsThem) {
     EXPECT_EQ(choose_instruction_set(nullptr).isa, default_instruction_set());
     EXPECT_EQ(choose_instruction_set("").isa, default_instruction_set());
     EXPECT_EQ(choose_instruction_set("sse2").isa, InstructionSet::sse2);
-    EXPECT_EQ(choose_instruction_set("sse2").error, "");
+    EXPECT_FALSE(choose_instruction_set("sse2").refusal);
     for (const InstructionSet isa : kInstructionSets) {
         const std::string name(instruction_set_name(isa));
         EXPECT_EQ(instruction_set_named(name), isa);
         const InstructionSetChoice c = choose_instruction_set(name.c_str());
-        EXPECT_EQ(c.error.empty(), processor_runs(isa)) << name << ": " << c.error;
+        EXPECT_EQ(!c.refusal, processor_runs(isa)) << name << ": " << c.refusal.value_or("");
         if (processor_runs(isa)) {
             EXPECT_EQ(c.isa, isa);
         }
     }
     for (const char* bad : {"AVX2", "avx", "neon", "sse2 "}) {
         const InstructionSetChoice c = choose_instruction_set(bad);
-        EXPECT_NE(c.error.find(std::string("MATCH_ISA=") + bad + " is not"), std::string::npos)
-            << c.error;
+        ASSERT_TRUE(c.refusal) << bad;
+        EXPECT_NE(c.refusal->find(std::string("MATCH_ISA=") + bad + " is not"), std::string::npos)
+            << *c.refusal;
     }
 }
 

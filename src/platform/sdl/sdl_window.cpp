@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ bool virtual_driver(const char* name) {
 // WAYLAND_DISPLAY is set, else none. Never a virtual driver
 // (SDL falls back to "offscreen" when no display answers). Returns the
 // reason when none started.
-std::string start_video() {
+std::optional<std::string> start_video() {
     auto set = [](const char* name) {
         const char* value = sdl().getenv(name);
         return value != nullptr && *value != '\0';
@@ -100,7 +101,7 @@ std::string start_video() {
             continue;
         }
         const char* name = sdl().GetCurrentVideoDriver();
-        if (name != nullptr && !virtual_driver(name)) return {};
+        if (name != nullptr && !virtual_driver(name)) return std::nullopt;
         if (!error.empty()) error += "; ";
         error += std::string("no display reachable (SDL video driver ") +
                  (name != nullptr ? name : "?") + " shows no window)";
@@ -117,7 +118,7 @@ WindowOpening SdlWindow::open(const std::string& title) {
     // The keyboard owns SIGINT and SIGTERM; SDL must not turn them into SDL_QUIT.
     sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (std::string error = start_video(); !error.empty()) return {nullptr, error};
+    if (std::optional<std::string> error = start_video()) return {nullptr, *error};
     SDL_Rect bounds{0, 0, kScreenWidth, kScreenHeight};
     if (sdl().GetDisplayUsableBounds(0, &bounds) != 0) {
         SDL_DisplayMode mode;
