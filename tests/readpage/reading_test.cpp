@@ -12,6 +12,7 @@
 #include "char_marks.h"
 #include "page_layout.h"
 #include "tools/raster_fixtures.h"
+#include "trigram_choice.h"
 #include "word_context.h"
 
 namespace match {
@@ -194,6 +195,36 @@ TEST(WordContext, TheCheapestWordOfTheListWins) {
         EXPECT_EQ(std::u32string(got.begin(), got.end()), c.expected)
             << encode_utf8(c.run.front().ch);
     }
+}
+
+TEST(WordContext, TrigramsChooseTheLettersOfAWordNotInTheList) {
+    const Lexicon lexicon({"than", "chat", "hat", "can", "an", "chant"});
+    struct Case {
+        std::vector<ReadChar> run;
+        std::u32string expected;  // empty: left as read
+    };
+    const Case cases[] = {
+        // "chan" is no word of the list, but "cha" and "han" are its trigrams.
+        {{read(U'c', U""), read(U'h', U""), read(U'e', U"ax"), read(U'n', U"")}, U"chan"},
+        {{read(U'c', U""), read(U'h', U""), read(U'a', U"e"), read(U'n', U"")}, U""},   // kept
+        {{read(U'c', U""), read(U'h', U""), read(U'e', U"x"), read(U'n', U"")}, U""},   // no better
+        {{read(U'c', U""), read(U'4', U"h"), read(U'e', U"a"), read(U'n', U"")}, U""},  // a digit
+        {{read(U'C', U""), read(U'h', U""), read(U'e', U"aA"), read(U'n', U"")}, U"Chan"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<char32_t> got = trigram_reading(c.run, lexicon.trigrams());
+        EXPECT_EQ(std::u32string(got.begin(), got.end()), c.expected) << encode_utf8(c.run[2].ch);
+    }
+    // Through the context step of a whole word, and not without a list.
+    ReadWord word;
+    word.chars = cases[0].run;
+    ReadPage page;
+    page.blocks.resize(1);
+    page.blocks[0].lines.resize(1);
+    page.blocks[0].lines[0].words = {word};
+    apply_context(page, lexicon);
+    EXPECT_EQ(page.blocks[0].lines[0].words[0].chars[2].ch, U'a');
+    EXPECT_TRUE(trigram_reading(cases[0].run, CharTrigrams{}).empty());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ std::string plain_lower(std::string_view word) {
 Lexicon::Lexicon(std::vector<std::string> words) : words_(std::move(words)) {
     std::sort(words_.begin(), words_.end());
     words_.erase(std::unique(words_.begin(), words_.end()), words_.end());
+    trigrams_ = CharTrigrams(words_);
 }
 
 bool Lexicon::contains(std::string_view lower) const {

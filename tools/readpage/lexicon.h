@@ -1,12 +1,14 @@
 // A word list to choose a word's reading by: the words of a list of one word
 // a line (Debian's wamerican, /usr/share/dict/american-english, by default),
 // lower-cased, only those of the letters a-z kept, sorted for lookups of
-// words and of their beginnings.
+// words and of their beginnings, with the list's character trigrams.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "char_trigrams.h"
 
 namespace match {
 
@@ -24,9 +26,11 @@ class Lexicon {
     bool contains(std::string_view lower) const;
     // Whether some word begins with prefix.
     bool has_prefix(std::string_view prefix) const;
+    const CharTrigrams& trigrams() const { return trigrams_; }
 
   private:
     std::vector<std::string> words_;
+    CharTrigrams trigrams_;
 };
 
 // Throws std::runtime_error naming the path when it cannot be read.

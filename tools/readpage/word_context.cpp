@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common_words.h"
+#include "trigram_choice.h"
 
 namespace match {
 namespace {
@@ -84,6 +85,12 @@ struct Search {
     }
 };
 
+std::string lower_word(std::span<const ReadChar> run) {
+    std::string out;
+    for (const ReadChar& c : run) out += lower(c.ch);
+    return out;
+}
+
 bool mostly_digits(std::span<const ReadChar> run) {
     size_t digits = 0;
     for (const ReadChar& c : run) digits += is_digit(c.ch) ? 1 : 0;
@@ -142,7 +149,9 @@ void correct_word(ReadWord& word, const Lexicon& lexicon) {
             continue;
         }
         const std::span<ReadChar> run(chars.data() + i, j - i);
-        const std::vector<char32_t> reading = lexicon_reading(run, lexicon);
+        std::vector<char32_t> reading = lexicon_reading(run, lexicon);
+        if (reading.empty() && !lexicon.contains(lower_word(run)))
+            reading = trigram_reading(run, lexicon.trigrams());
         for (size_t k = 0; k < reading.size(); ++k) take(run[k], reading[k]);
         i = j;
     }

@@ -3,7 +3,8 @@
 // candidates can spell at the least cost (a candidate's cost is its place
 // among the character's candidates), when that cost is within a budget
 // that grows with the run's length; runs that read as digits or
-// mostly digits are left to their shapes, as are runs no word fits.
+// mostly digits are left to their shapes; runs of letters no word fits
+// are read by the list's character trigrams.
 #pragma once
 
 #include <span>
