@@ -7,6 +7,7 @@
 // frame too, so the model runs beside the fits rather than after them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <deque>
@@ -48,21 +49,11 @@ struct FrameJob {
 template <class Variant>
 class ScoringPool {
   public:
-    // Starts fewer workers when the system will not give more threads or
-    // memory: the scores never depend on their number, and the driver scores
-    // too. (A throw here would leave started threads joinable: std::terminate.)
-    ScoringPool(const FrameContext& ctx, int workers) : ctx_(ctx) {
-        for (int i = 0; i < workers; ++i) {
-            try {
-                spaces_.push_back(std::make_unique<FitWorkspace>());
-                threads_.push_back(thread_without_stop_signals<std::thread>(
-                    [this, ws = spaces_.back().get()] { work(*ws); }));
-            } catch (const std::system_error&) {
-                break;
-            } catch (const std::bad_alloc&) {
-                break;
-            }
-        }
+    // Workers are started as submitted work calls for them (see submit), up
+    // to `workers`: a short run pays for no threads it cannot keep busy.
+    ScoringPool(const FrameContext& ctx, int workers) : ctx_(ctx), max_workers_(workers) {
+        threads_.reserve(static_cast<size_t>(workers));  // a started thread is never dropped
+        spaces_.reserve(static_cast<size_t>(workers));
     }
     ~ScoringPool() { stop(); }
 
@@ -75,12 +66,15 @@ class ScoringPool {
     ScoringPool& operator=(const ScoringPool&) = delete;
 
     void submit(std::shared_ptr<FrameJob> job) {
+        size_t unclaimed = 0;
         job->scores.resize(job->plan.fitted.size());
         job->done.assign(job->plan.fitted.size(), 0);
         {
             std::lock_guard lock(m_);
             jobs_.push_back(std::move(job));
+            unclaimed = unclaimed_units();
         }
+        start_workers(unclaimed);
         work_cv_.notify_all();
     }
 
@@ -136,6 +130,35 @@ class ScoringPool {
     }
 
   private:
+    // Claimable units (pairs of fitted templates) not yet claimed; under the lock.
+    size_t unclaimed_units() const {
+        size_t templates = 0;
+        for (const auto& job : jobs_) templates += job->plan.fitted.size() - job->next;
+        return (templates + 1) / 2;
+    }
+
+    // Enough workers for `unclaimed` units, kUnitsPerWorker each, at most
+    // the maximum. Only the driver calls this, so threads_ needs no lock.
+    // Starts fewer when the system will not give more threads or memory:
+    // the scores never depend on their number, and the driver scores too.
+    void start_workers(size_t unclaimed) {
+        const size_t wanted =
+            std::min(static_cast<size_t>(max_workers_), unclaimed / kUnitsPerWorker);
+        while (threads_.size() < wanted) {
+            try {
+                spaces_.push_back(std::make_unique<FitWorkspace>());
+                threads_.push_back(thread_without_stop_signals<std::thread>(
+                    [this, ws = spaces_.back().get()] { work(*ws); }));
+            } catch (const std::system_error&) {
+                max_workers_ = static_cast<int>(threads_.size());
+                return;
+            } catch (const std::bad_alloc&) {
+                max_workers_ = static_cast<int>(threads_.size());
+                return;
+            }
+        }
+    }
+
     void compute(FrameJob& job, size_t k, FitWorkspace& ws) {
         const FramePlan& plan = job.plan;
         job.scores[k] =
@@ -207,7 +230,11 @@ class ScoringPool {
     }
 
     static constexpr size_t kRanking = static_cast<size_t>(-1);  // awaited: the ranking
+    // Units a started worker should find waiting: starting a thread, its
+    // stack and workspace costs about what a few fits do.
+    static constexpr size_t kUnitsPerWorker = 4;
     const FrameContext& ctx_;
+    int max_workers_;
     const FrameRanker* ranker_ = nullptr;
     FrameGeometry geo_;
     std::mutex m_;
