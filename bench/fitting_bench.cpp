@@ -37,23 +37,23 @@ template <class Variant>
 void BM_WinnerSearch_reference(benchmark::State& state) {
     FitCase<Variant> k;
     for (auto _ : state) {
-        for (int s = 0; s < k.frame.pattern_no; ++s) {
+        for (int s = 0; s < k.frame.pattern_no(); ++s) {
             int x = 0, y = 0;
             find_closest<Variant>(k.frame, k.ws->fit, s, &x, &y);
             benchmark::DoNotOptimize(x + y);
         }
     }
-    state.SetItemsProcessed(state.iterations() * k.frame.pattern_no);
+    state.SetItemsProcessed(state.iterations() * k.frame.pattern_no());
 }
 
 template <class Variant>
 void BM_WinnerSearch_fast(benchmark::State& state) {
     FitCase<Variant> k;
     for (auto _ : state) {
-        for (int s = 0; s < k.frame.pattern_no; ++s)
+        for (int s = 0; s < k.frame.pattern_no(); ++s)
             benchmark::DoNotOptimize(fast_winner(k.ws->fast, k.sample(s), s));
     }
-    state.SetItemsProcessed(state.iterations() * k.frame.pattern_no);
+    state.SetItemsProcessed(state.iterations() * k.frame.pattern_no());
 }
 
 // Updates every sample's winner square in epoch state.range(0).
@@ -62,17 +62,17 @@ void BM_Update_reference(benchmark::State& state) {
     FitCase<Variant> k;
     set_epoch(k.ws->fit, static_cast<int16_t>(state.range(0)));
     std::vector<std::pair<int, int>> winners;
-    for (int s = 0; s < k.frame.pattern_no; ++s) {
+    for (int s = 0; s < k.frame.pattern_no(); ++s) {
         int x = 0, y = 0;
         find_closest<Variant>(k.frame, k.ws->fit, s, &x, &y);
         winners.emplace_back(x, y);
     }
     for (auto _ : state) {
-        for (int s = 0; s < k.frame.pattern_no; ++s)
+        for (int s = 0; s < k.frame.pattern_no(); ++s)
             update_one(k.frame, k.ws->fit, s, winners[s].first, winners[s].second);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * k.frame.pattern_no);
+    state.SetItemsProcessed(state.iterations() * k.frame.pattern_no());
 }
 
 template <class Variant>
@@ -80,14 +80,14 @@ void BM_Update_fast(benchmark::State& state) {
     FitCase<Variant> k;
     set_epoch(k.ws->fit, static_cast<int16_t>(state.range(0)));
     std::vector<int> winners;
-    for (int s = 0; s < k.frame.pattern_no; ++s)
+    for (int s = 0; s < k.frame.pattern_no(); ++s)
         winners.push_back(fast_winner(k.ws->fast, k.sample(s), s));
     for (auto _ : state) {
-        for (int s = 0; s < k.frame.pattern_no; ++s)
+        for (int s = 0; s < k.frame.pattern_no(); ++s)
             fast_update(k.ws->fit, k.index, k.ws->fast, k.sample(s), winners[s]);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * k.frame.pattern_no);
+    state.SetItemsProcessed(state.iterations() * k.frame.pattern_no());
 }
 
 template <class Variant>

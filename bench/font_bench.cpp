@@ -44,7 +44,7 @@ std::vector<FrameSamples> font_samples() {
     while (read_img(f, bytes)) {
         FrameSamples s;
         generate_pattern<Variant>(geo, bytes, s);
-        if (s.pattern_no > 0) frames.push_back(std::move(s));
+        if (s.pattern_no() > 0) frames.push_back(std::move(s));
     }
     std::fclose(f);
     return frames;

@@ -74,7 +74,7 @@ void dump(const Arguments& a) {
     for (int64_t index = 0; read_img(frames.get(), image); ++index) {
         FrameSamples f;
         extract_samples<Variant>(FitPath::fast, geo, image, f);
-        if (f.pattern_no == 0) continue;
+        if (f.pattern_no() == 0) continue;
         std::vector<TemplateOutcome> outcomes;
         for (int c = 0; c < library.size(); ++c) {
             TemplateScore s = score_template<Variant>(f, ctx, c, rng, *ws);

@@ -33,7 +33,7 @@ bool same_triple(const EnergyTriple& a, const EnergyTriple& b) {
 }
 
 bool same_samples(const FrameSamples& a, const FrameSamples& b) {
-    return a.pattern_no == b.pattern_no &&
+    return a.pattern_no() == b.pattern_no() &&
            std::equal(a.input_data.begin(), a.input_data.end(), b.input_data.begin(),
                       b.input_data.end(), same_bits) &&
            a.image_min_x == b.image_min_x && a.image_max_x == b.image_max_x &&
@@ -57,13 +57,13 @@ template <class Variant>
 bool compare_template(const FrameSamples& f, const TemplateLibrary& library, int c,
                       int16_t search_factor, Lcg& rng_ref, Lcg& rng_fast, Workspaces& w) {
     bool accepted = false;
-    if (load_template<Variant>(library.record(c), c, f.pattern_no, search_factor, w.ref,
+    if (load_template<Variant>(library.record(c), c, f.pattern_no(), search_factor, w.ref,
                                accepted)) {
         return false;
     }
     if (!accepted) return true;
     w.fast = w.ref;
-    const std::span<int16_t> sequence(w.sequence.data(), static_cast<size_t>(f.pattern_no));
+    const std::span<int16_t> sequence(w.sequence.data(), static_cast<size_t>(f.pattern_no()));
     train_vector<Variant>(f, w.ref, sequence, rng_ref);
     fast_train_vector<Variant>(f, w.fast, library.prepared(c).index, sequence, rng_fast, w.arrays);
     require(rng_ref.state == rng_fast.state);
@@ -92,7 +92,7 @@ void compare(const FrameGeometry& geo, std::span<const uint8_t> image,
     const int32_t ink = generate_pattern<Variant>(geo, image, ref);
     require(fast_generate_pattern<Variant>(geo, image, fast) == ink);
     require(same_samples(ref, fast));
-    if (ref.pattern_no == 0 || ref.pattern_no > 200) return;  // bound the time per input
+    if (ref.pattern_no() == 0 || ref.pattern_no() > 200) return;  // bound the time per input
 
     static const auto w = std::make_unique<Workspaces>();
     Lcg rng_ref{seed}, rng_fast{seed};

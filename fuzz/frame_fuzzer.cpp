@@ -41,7 +41,7 @@ int32_t count_ink(const FrameGeometry& geo, std::span<const uint8_t> image) {
 // Pixel positions back from the per-axis normalisation.
 std::vector<Pixel> sample_pixels(const FrameSamples& f) {
     std::vector<Pixel> out;
-    for (int k = 0; k < f.pattern_no; ++k) {
+    for (int k = 0; k < f.pattern_no(); ++k) {
         const double r =
             f.input_data[2 * k] * static_cast<double>(f.image_width) + f.image_center_x;
         const double c =
@@ -80,12 +80,12 @@ void check_frame(const FrameGeometry& geo, std::span<const uint8_t> image) {
     require(generate_pattern<PerAxis>(geo, image, ax) == ink);
     require(ink == count_ink(geo, image));
     if (ink == 0 || ink > kMaxInkPixels) {
-        require(sq.pattern_no == 0 && ax.pattern_no == 0);
+        require(sq.pattern_no() == 0 && ax.pattern_no() == 0);
         require(sq.input_data.empty() && ax.input_data.empty());
         return;
     }
-    require(sq.pattern_no >= 1 && sq.pattern_no <= ink && ax.pattern_no == sq.pattern_no);
-    require(sq.input_data.size() == static_cast<size_t>(2 * sq.pattern_no));
+    require(sq.pattern_no() >= 1 && sq.pattern_no() <= ink && ax.pattern_no() == sq.pattern_no());
+    require(sq.input_data.size() == static_cast<size_t>(2 * sq.pattern_no()));
     require(ax.image_min_x >= 0 && ax.image_max_x < geo.image_v);
     require(ax.image_min_y >= 0 && ax.image_max_y < geo.image_h);
     require(ax.image_width == ax.image_max_x - ax.image_min_x + 1);

@@ -84,7 +84,7 @@ bool score(const FrameSamples& f, const TemplateRecord& rec, int c, const Case& 
     static FitWorkspace ws;
     bool accepted = false;
     if (const LoadRefusal r =
-            load_template<Variant>(rec, c, f.pattern_no, k.search_factor, ws.fit, accepted)) {
+            load_template<Variant>(rec, c, f.pattern_no(), k.search_factor, ws.fit, accepted)) {
         require(r->message.back() == '\n' && r->message.find('\n') == r->message.size() - 1);
         require(r->message.rfind("template " + std::to_string(c) + " ", 0) == 0);
         return false;
@@ -108,7 +108,7 @@ bool score(const FrameSamples& f, const TemplateRecord& rec, int c, const Case& 
 
     // The same template, frame and draws give the same bits.
     Lcg again = before;
-    require(!load_template<Variant>(rec, c, f.pattern_no, k.search_factor, ws.fit, accepted));
+    require(!load_template<Variant>(rec, c, f.pattern_no(), k.search_factor, ws.fit, accepted));
     require(accepted);
     require(same_bits(fit_and_score<Variant>(f, ws, again), row));
     require(again.state == rng.state);
@@ -119,7 +119,7 @@ template <class Variant>
 void recognise(const Case& k) {
     FrameSamples f;
     generate_pattern<Variant>(k.geo, k.frame, f);
-    if (f.pattern_no == 0) return;
+    if (f.pattern_no() == 0) return;
     const int n = Variant::kCandidates + k.extra_templates;
     const Stream file = memory_stream(k.support);
     const std::vector<TemplateRecord> records = read_support_records(file.get(), n);

@@ -28,7 +28,7 @@ int32_t sample_count(const Bitmap& frame) {
                                     " ink pixels, more than the programs' limit of " +
                                     std::to_string(kMaxInkPixels));
     }
-    return samples.pattern_no;
+    return samples.pattern_no();
 }
 
 float points_per_sample(int32_t points, int32_t samples) {

@@ -130,7 +130,7 @@ class ChunkScorer {
         FrameSamples samples;
         const bool whole = pread_all(fd_, image, offset);
         if (!whole || take_samples<Variant>(ctx_.path, geo_, image, cf.frame, samples) ||
-            samples.pattern_no != cf.samples) {
+            samples.pattern_no() != cf.samples) {
             plan.frame = cf.frame;
             return failure(msg::frame_reads_differently(cf.frame, image_path_, where_));
         }

@@ -74,9 +74,9 @@ class FramePass {
                 stop_ = std::move(stop);
                 break;
             }
-            if (samples.pattern_no == 0) continue;
+            if (samples.pattern_no() == 0) continue;
             FramePlan plan = plan_frame<Variant>(frame, std::move(samples), records_, rng_);
-            chunk.frames.push_back({frame, rng_.state, plan.samples.pattern_no});
+            chunk.frames.push_back({frame, rng_.state, plan.samples.pattern_no()});
             rng_.jump(plan.draws());
             draws += plan.draws();
             if (keep_plans) dealt.plans.push_back(std::move(plan));

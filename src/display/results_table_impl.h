@@ -46,8 +46,7 @@ void show_frame_start(Graphics& g, const FrameSamples& frame, int32_t ImageNo) {
     const double top = static_cast<double>(L::column_top(n));
     const double S0 = Variant::frame_scale_x(frame);
     const double S1 = Variant::frame_scale_y(frame);
-    const size_t count = std::min(static_cast<size_t>(std::max<int>(frame.pattern_no, 0)),
-                                  frame.input_data.size() / 2);
+    const size_t count = frame.input_data.size() / 2;
     for (size_t k = 0; k < count; ++k) {
         const double r = static_cast<double>(frame.input_data[2 * k]) * S0 + frame.image_center_x;
         const double q =

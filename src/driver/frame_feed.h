@@ -77,7 +77,7 @@ class FrameFeed {
                 ended_ = true;
                 return;
             }
-            if (samples.pattern_no == 0) continue;
+            if (samples.pattern_no() == 0) continue;
             auto job = std::make_shared<FrameJob>();
             job->plan = plan_frame<Variant>(frame, std::move(samples), library_.records(), rng_);
             rng_.jump(job->plan.draws());

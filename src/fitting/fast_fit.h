@@ -59,10 +59,10 @@ void list_candidates(const FrameSamples& f, const TemplateFit& t, const Template
     const int positions = ix.position_count();
     const auto never = static_cast<int16_t>(positions);
     a.w[static_cast<size_t>(never)] = WeightPair{kInfinity, kInfinity};
-    a.candidates.resize(static_cast<size_t>(f.pattern_no) * static_cast<size_t>(positions + 1));
-    a.first.resize(static_cast<size_t>(f.pattern_no) + 1);
+    a.candidates.resize(static_cast<size_t>(f.pattern_no()) * static_cast<size_t>(positions + 1));
+    a.first.resize(static_cast<size_t>(f.pattern_no()) + 1);
     int32_t n = 0;
-    for (int s = 0; s < f.pattern_no; ++s) {
+    for (int s = 0; s < f.pattern_no(); ++s) {
         a.first[static_cast<size_t>(s)] = n;
         const GridWindow w = search_window<Variant>(f, t, s);
         for (int q = 0; q < positions; ++q) {
@@ -73,7 +73,7 @@ void list_candidates(const FrameSamples& f, const TemplateFit& t, const Template
         if ((n - a.first[static_cast<size_t>(s)]) % 2 != 0)
             a.candidates[static_cast<size_t>(n++)] = never;
     }
-    a.first[static_cast<size_t>(f.pattern_no)] = n;
+    a.first[static_cast<size_t>(f.pattern_no())] = n;
 }
 
 inline WeightPair sample_pair(const float* sample) {
@@ -160,9 +160,9 @@ void fast_train_vector(const FrameSamples& f, TemplateFit& t, const TemplateInde
                        std::span<int16_t> sequence, Lcg& rng, FastFitArrays& a) {
     start_weights(t, ix, a);
     list_candidates<Variant>(f, t, ix, a);
-    for (int i = 0; i < f.pattern_no; ++i)
+    for (int i = 0; i < f.pattern_no(); ++i)
         sequence[static_cast<size_t>(i)] = static_cast<int16_t>(i);
-    const std::span<int16_t> order = sequence.first(static_cast<size_t>(f.pattern_no));
+    const std::span<int16_t> order = sequence.first(static_cast<size_t>(f.pattern_no()));
     for (int16_t counter = 0; counter < kEpochs; ++counter) {
         set_epoch(t, counter);
         fast_shuffle(order, rng);

@@ -65,12 +65,12 @@ inline void shuffle(std::span<int16_t> sequence, Lcg& rng) {
 // sequence has room for pattern_no entries; it is the fit's own.
 template <class Variant>
 void train_vector(const FrameSamples& f, TemplateFit& t, std::span<int16_t> sequence, Lcg& rng) {
-    for (int i = 0; i < f.pattern_no; ++i)
+    for (int i = 0; i < f.pattern_no(); ++i)
         sequence[static_cast<size_t>(i)] = static_cast<int16_t>(i);
     for (int16_t counter = 0; counter < kEpochs; ++counter) {
         set_epoch(t, counter);
-        shuffle(sequence.first(static_cast<size_t>(f.pattern_no)), rng);
-        for (int i = 0; i < f.pattern_no; ++i) {
+        shuffle(sequence.first(static_cast<size_t>(f.pattern_no())), rng);
+        for (int i = 0; i < f.pattern_no(); ++i) {
             const int pattern = sequence[static_cast<size_t>(i)];
             int x = 0, y = 0;
             find_closest<Variant>(f, t, pattern, &x, &y);

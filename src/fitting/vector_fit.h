@@ -90,7 +90,7 @@ VectorFitView prepare_vector_fit(const FrameSamples& f, const TemplateFit& t,
         a.wx[lane] = s.weight[0];
         a.wy[lane] = s.weight[1];
     }
-    const auto samples = static_cast<size_t>(f.pattern_no);
+    const auto samples = static_cast<size_t>(f.pattern_no());
     a.size_for(samples, static_cast<size_t>(blocks));
     for (size_t s = 0; s < samples; ++s) {
         a.sx[s] = f.input_data[2 * s];
@@ -127,7 +127,7 @@ VectorFitView prepare_vector_fit(const FrameSamples& f, const TemplateFit& t,
     v.half_width = epochs.half_width.data();
     v.alpha = epochs.alpha.data();
     v.blocks = blocks;
-    v.samples = f.pattern_no;
+    v.samples = f.pattern_no();
     v.epochs = kEpochs;
     return v;
 }

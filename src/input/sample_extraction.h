@@ -19,7 +19,7 @@ namespace match {
 // Returns the foreground count (it may exceed kMaxInkPixels: the caller refuses such frames).
 // The first pass's state before any pixel: the minima past the last row and column.
 inline void start_foreground(const FrameGeometry& geo, FrameSamples& f) {
-    f.pattern_no = 0;
+    f.input_data.clear();
     f.image_min_x = geo.image_v;
     f.image_min_y = geo.image_h;
     f.image_max_x = f.image_max_y = 0;
@@ -77,12 +77,11 @@ int32_t take_samples_of(int32_t ink, FrameSamples& f, Scan&& scan) {
         f.input_data.push_back(static_cast<float>((i - double{f.image_center_x}) / s0));
         f.input_data.push_back(static_cast<float>((j - double{f.image_center_y}) / s1));
     });
-    f.pattern_no = static_cast<int16_t>(f.input_data.size() / 2);
     return ink;
 }
 
 // Fills f from the frame in image and returns the foreground count. With no
-// foreground, or more than kMaxInkPixels of it, pattern_no stays 0 and only
+// foreground, or more than kMaxInkPixels of it, pattern_no() is 0 and only
 // the count is meaningful.
 template <class Variant>
 int32_t generate_pattern(const FrameGeometry& geo, std::span<const uint8_t> image,

@@ -59,7 +59,7 @@ FrameRecognition collect_templates(const FramePlan& plan, const TemplateLibrary&
                                    ScoreOf&& score_of, Steps&& steps) {
     FrameRecognition r;
     r.outcome.frame = plan.frame;
-    r.outcome.samples = plan.samples.pattern_no;
+    r.outcome.samples = plan.samples.pattern_no();
     r.outcome.center[0] = plan.samples.image_center_x;
     r.outcome.center[1] = plan.samples.image_center_y;
     size_t k = 0;  // the next fit

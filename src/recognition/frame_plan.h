@@ -33,9 +33,9 @@ struct FramePlan {
     Lcg start;                    // at the first fitted template
 
     // Draws the whole frame takes: where the next frame's generator starts.
-    uint64_t draws() const { return draws_per_fit(samples.pattern_no) * fitted.size(); }
+    uint64_t draws() const { return draws_per_fit(samples.pattern_no()) * fitted.size(); }
     // Where fit k (the template fitted[k]) starts.
-    Lcg start_of(size_t k) const { return fit_start(start, samples.pattern_no, k); }
+    Lcg start_of(size_t k) const { return fit_start(start, samples.pattern_no(), k); }
 };
 
 // Samples of a frame on either path; the foreground count, as generate_pattern.
@@ -69,7 +69,7 @@ std::vector<int16_t> fitted_templates(const FrameSamples& f,
     std::vector<int16_t> fitted;
     for (size_t c = 0; c < records.size(); ++c) {
         if (records[c].count > kMaxSupport) break;  // refused by read_template_points
-        if (passes_density_test<Variant>(density_rate(records[c].count, f.pattern_no)))
+        if (passes_density_test<Variant>(density_rate(records[c].count, f.pattern_no())))
             fitted.push_back(static_cast<int16_t>(c));
     }
     return fitted;

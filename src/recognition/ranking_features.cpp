@@ -186,7 +186,7 @@ TemplateShape template_shape(const TemplateRecord& record) {
 }
 
 FrameFacts frame_facts(const FrameSamples& f, const FrameGeometry& geo) {
-    return {f.pattern_no, geo.image_v, geo.image_h, f.image_width, f.image_height};
+    return {f.pattern_no(), geo.image_v, geo.image_h, f.image_width, f.image_height};
 }
 
 std::vector<FeatureRow> ranking_features(std::span<const TemplateOutcome> templates,

@@ -60,16 +60,16 @@ bool load_for_frame(const FrameSamples& f, const TemplateRecord& rec, int char_n
                     int16_t SearchFactor, TemplateFit& fit) {
     bool accepted = false;
     if (LoadRefusal r =
-            load_template<Variant>(rec, char_no, f.pattern_no, SearchFactor, fit, accepted)) {
+            load_template<Variant>(rec, char_no, f.pattern_no(), SearchFactor, fit, accepted)) {
         throw std::move(*r);
     }
     return accepted;
 }
 
 inline std::span<int16_t> sequence_for(const FrameSamples& f, FitWorkspace& ws) {
-    if (ws.sequence.size() < static_cast<size_t>(f.pattern_no))
-        ws.sequence.resize(static_cast<size_t>(f.pattern_no));
-    return {ws.sequence.data(), static_cast<size_t>(f.pattern_no)};
+    if (ws.sequence.size() < static_cast<size_t>(f.pattern_no()))
+        ws.sequence.resize(static_cast<size_t>(f.pattern_no()));
+    return {ws.sequence.data(), static_cast<size_t>(f.pattern_no())};
 }
 
 // Fits and scores a loaded, accepted template: the reference.

@@ -22,7 +22,6 @@ constexpr int32_t bytes_per_row(int32_t image_h) {
 }
 
 struct FrameSamples {
-    int16_t pattern_no = 0;         // number of samples
     std::vector<float> input_data;  // sample k is input_data[2k], input_data[2k + 1]
     int16_t ink_pixels = 0;         // foreground pixels of the frame
     int16_t image_min_x = 0, image_max_x = 0;
@@ -30,6 +29,9 @@ struct FrameSamples {
     float image_center_x = 0.0f, image_center_y = 0.0f;
     int16_t image_width = 0, image_height = 0;
     int16_t image_dim = 0;  // single-scale variant only: the larger extent
+
+    // The number of samples, at most kMaxInkPixels (state/capacities.h).
+    int16_t pattern_no() const { return static_cast<int16_t>(input_data.size() / 2); }
 };
 
 }  // namespace match

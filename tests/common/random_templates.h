@@ -41,7 +41,6 @@ inline TemplateRecord random_record(Random& r, int count, int step = 12) {
 
 inline FrameSamples random_samples(Random& r, int count) {
     FrameSamples f;
-    f.pattern_no = static_cast<int16_t>(count);
     for (int i = 0; i < 2 * count; ++i) f.input_data.push_back(r.unit() * 0.99f);
     f.image_width = static_cast<int16_t>(r.between(5, 60));
     f.image_height = static_cast<int16_t>(r.between(5, 60));

@@ -30,7 +30,6 @@ template <class Variant = PerAxis>
 FrameSamples frame_with(const std::vector<std::pair<double, double>>& positions, int16_t width,
                         int16_t height) {
     FrameSamples f;
-    f.pattern_no = static_cast<int16_t>(positions.size());
     f.image_center_x = 32.0f;
     f.image_center_y = 32.0f;
     f.image_width = width;
@@ -105,7 +104,6 @@ TEST(SamplePlot, UsesTheUnroundedProductOfSampleAndScale) {
     // trunc(34.9999994 / 5) = 6, not 7.
     Graphics g = fresh();
     FrameSamples f;
-    f.pattern_no = 1;
     f.image_width = f.image_height = f.image_dim = 50;
     f.input_data = {0.7f, 0.7f};
     show_frame_start<SingleScale>(g, f, 1);

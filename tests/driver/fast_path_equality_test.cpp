@@ -39,7 +39,7 @@ std::vector<std::string> serial_lines(const RunFiles& files) {
     for (int64_t frame = 0; read_img(img, bytes); ++frame) {
         FrameSamples f;
         generate_pattern<Variant>(geo, bytes, f);
-        if (f.pattern_no == 0) continue;
+        if (f.pattern_no() == 0) continue;
         const FramePlan plan = plan_frame<Variant>(frame, std::move(f), library.records(), rng);
         rng.jump(plan.draws());
         FrameRecognition r = recognise_frame<Variant>(plan, ctx, *ws);

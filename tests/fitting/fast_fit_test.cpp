@@ -115,7 +115,6 @@ TEST(FastFit, WinnerIsTheFirstOfEqualDistances) {
          {{0.9f, 0.9f}, {-0.5f, 0.0f}, {0.0f, -0.5f}, {0.9f, 0.9f}}},
     };
     FrameSamples f;
-    f.pattern_no = 1;
     f.input_data = {0.0f, 0.0f};
     for (const Case& k : cases) {
         HandTemplate h(k.points, k.weights);
@@ -142,7 +141,6 @@ TEST(FastFit, NoCandidateMovesTheSquareAroundTheOrigin) {
             HandTemplate h(pts, weights);
             h.t.search_width = h.t.search_height = 1;
             FrameSamples f;
-            f.pattern_no = 1;
             f.input_data = {0.95f, -0.95f};
             set_epoch(h.t, counter);
             list_candidates<SingleScale>(f, h.t, h.ix, *h.a);
@@ -166,7 +164,6 @@ TEST(FastFit, CandidatesAtAMillionOrMoreNeverWin) {
     // Sample (0, 0): squared distances 1000000 and 4000000.
     HandTemplate h({{0, 0}, {10, 10}}, {{1000.0f, 0.0f}, {0.0f, 2000.0f}});
     FrameSamples f;
-    f.pattern_no = 1;
     f.input_data = {0.0f, 0.0f};
     list_candidates<SingleScale>(f, h.t, h.ix, *h.a);
     int x = -1, y = -1;

@@ -39,7 +39,6 @@ TEST(FittingSchedule, UpdateMovesTheWholeSquareByAlpha) {
     TemplateFit t = line_template(6);  // columns 0..25
     set_epoch(t, 40);                  // effect_range 15, half-width 7
     FrameSamples f;
-    f.pattern_no = 1;
     f.input_data = {0.5f, -0.25f};
     update_one(f, t, 0, 0, 10);  // square: columns 3..17 -> points at 5, 10, 15
     const float alpha = t.current_alpha;
@@ -55,7 +54,6 @@ TEST(FittingSchedule, LastEpochMovesOnlyTheWinnersPosition) {
     t.char_support[2].pos_y = 5;  // shares the winner's position
     set_epoch(t, 49);
     FrameSamples f;
-    f.pattern_no = 1;
     f.input_data = {1.0f, 1.0f};
     update_one(f, t, 0, 0, 5);
     EXPECT_EQ(t.char_support[0].weight[0], 0.0f);
@@ -81,7 +79,6 @@ TEST(FittingSchedule, OneSampleIsPresentedFiftyTimes) {
     t.char_support[0].weight[0] = -0.5f;
     t.search_width = t.search_height = 1;
     FrameSamples f;
-    f.pattern_no = 1;
     f.input_data = {0.25f, 0.0f};
     std::vector<int16_t> seq(1);
     Lcg rng{7};

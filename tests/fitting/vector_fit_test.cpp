@@ -60,7 +60,7 @@ bool reference_pair(uint32_t seed, FrameSamples& f, std::array<Template, 2>& t) 
     const int points = r.between(1, 300);
     f = testing::random_samples(r, std::max(1, points / r.between(1, 3)));
     const auto search = static_cast<int16_t>(r.between(1, 12));
-    std::vector<int16_t> sequence(static_cast<size_t>(f.pattern_no));
+    std::vector<int16_t> sequence(static_cast<size_t>(f.pattern_no()));
     for (size_t i = 0; i < 2; ++i) {
         const int count = i == 0 ? points : std::clamp(points + r.between(-20, 20), 1, 300);
         t[i].rec = testing::random_record(r, count, r.between(1, 25));

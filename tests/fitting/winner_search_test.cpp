@@ -32,7 +32,6 @@ TemplateFit grid_template(std::vector<std::pair<int16_t, int16_t>> points, int16
 
 FrameSamples one_sample(float s0, float s1) {
     FrameSamples f;
-    f.pattern_no = 1;
     f.input_data = {s0, s1};
     return f;
 }

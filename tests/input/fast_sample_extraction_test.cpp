@@ -30,7 +30,8 @@ std::string differences(const FrameGeometry& geo, const std::vector<uint8_t>& by
     const int32_t ink_got = fast_generate_pattern<Variant>(geo, bytes, got);
     std::string out;
     if (ink_want != ink_got) out += "ink; ";
-    if (want.pattern_no != got.pattern_no || want.ink_pixels != got.ink_pixels) out += "counts; ";
+    if (want.pattern_no() != got.pattern_no() || want.ink_pixels != got.ink_pixels)
+        out += "counts; ";
     if (want.image_min_x != got.image_min_x || want.image_max_x != got.image_max_x ||
         want.image_min_y != got.image_min_y || want.image_max_y != got.image_max_y)
         out += "box; ";

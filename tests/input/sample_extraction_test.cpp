@@ -23,7 +23,7 @@ FrameSamples extract(const TestFrame& frame) {
 // Sample positions back in frame pixels, from the stored normalised values.
 std::vector<std::pair<int, int>> sample_pixels(const FrameSamples& f) {
     std::vector<std::pair<int, int>> out;
-    for (int k = 0; k < f.pattern_no; ++k) {
+    for (int k = 0; k < f.pattern_no(); ++k) {
         const double r = f.input_data[2 * k] * static_cast<double>(f.image_dim) + f.image_center_x;
         const double c = f.input_data[2 * k + 1] * static_cast<double>(f.image_dim) + f.image_center_y;
         out.emplace_back(static_cast<int>(r + (r < 0 ? -0.5 : 0.5)),
@@ -34,7 +34,7 @@ std::vector<std::pair<int, int>> sample_pixels(const FrameSamples& f) {
 
 TEST(SampleExtraction, EmptyFrameHasNoSamples) {
     const FrameSamples f = extract<SingleScale>(TestFrame(16, 10));
-    EXPECT_EQ(f.pattern_no, 0);
+    EXPECT_EQ(f.pattern_no(), 0);
     EXPECT_TRUE(f.input_data.empty());
     EXPECT_EQ(f.image_center_x, 0.0f);
     EXPECT_EQ(f.image_center_y, 0.0f);
@@ -42,7 +42,7 @@ TEST(SampleExtraction, EmptyFrameHasNoSamples) {
 
 TEST(SampleExtraction, OnePixelIsOneSampleAtTheCentre) {
     const FrameSamples f = extract<PerAxis>(TestFrame(20, 20).set(7, 13));
-    ASSERT_EQ(f.pattern_no, 1);
+    ASSERT_EQ(f.pattern_no(), 1);
     EXPECT_EQ(f.input_data[0], 0.0f);
     EXPECT_EQ(f.input_data[1], 0.0f);
     EXPECT_EQ(f.image_center_x, 7.0f);
@@ -75,7 +75,7 @@ TEST(SampleExtraction, SolidBlocksGiveALatticeOfPitchSix) {
     for (const auto [rows, cols, samples] :
          {Case{12, 12, 4}, Case{6, 12, 2}, Case{1, 13, 3}, Case{7, 7, 4}, Case{13, 1, 3}}) {
         const FrameSamples f = extract<SingleScale>(TestFrame(40, 40).block(5, 9, rows, cols));
-        EXPECT_EQ(f.pattern_no, samples) << rows << "x" << cols;
+        EXPECT_EQ(f.pattern_no(), samples) << rows << "x" << cols;
     }
 }
 
@@ -84,7 +84,7 @@ TEST(SampleExtraction, SixByTwelveBlockNormalisesPerVariant) {
     const FrameSamples sq = extract<SingleScale>(frame);
     const FrameSamples ax = extract<PerAxis>(frame);
     for (const FrameSamples* f : {&sq, &ax}) {
-        ASSERT_EQ(f->pattern_no, 2);
+        ASSERT_EQ(f->pattern_no(), 2);
         EXPECT_EQ(f->image_center_x, 6.5f);
         EXPECT_EQ(f->image_center_y, 15.5f);
         EXPECT_EQ(f->image_width, 6);
@@ -129,7 +129,7 @@ TEST(SampleExtraction, BoxOfAFrameWiderThanAThousandPixels) {
     EXPECT_EQ(f.image_min_y, 1100);
     EXPECT_EQ(f.image_max_y, 1150);
     EXPECT_EQ(f.image_height, 51);
-    EXPECT_EQ(f.pattern_no, 2);
+    EXPECT_EQ(f.pattern_no(), 2);
 }
 
 TEST(SampleExtraction, InkBeyondTheLimitIsCountedNotSampled) {
@@ -137,10 +137,10 @@ TEST(SampleExtraction, InkBeyondTheLimitIsCountedNotSampled) {
     frame.block(0, 0, 64, 128);  // exactly 8192 pixels
     FrameSamples f;
     EXPECT_EQ(generate_pattern<SingleScale>(frame.geo, frame.bytes, f), 8192);
-    EXPECT_EQ(f.pattern_no, 0);
+    EXPECT_EQ(f.pattern_no(), 0);
     frame.bytes[0] &= 0x7F;  // 8191: at the limit
     EXPECT_EQ(generate_pattern<SingleScale>(frame.geo, frame.bytes, f), 8191);
-    EXPECT_GT(f.pattern_no, 0);
+    EXPECT_GT(f.pattern_no(), 0);
 }
 
 }  // namespace

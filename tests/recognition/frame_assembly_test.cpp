@@ -113,7 +113,6 @@ TEST(FrameAssembly, StopsAtTheFirstRecordThatCannotBeLoadedWithoutLoadingIt) {
     for (const Case& k : cases) {
         const TemplateLibrary library(k.records);
         FrameSamples f;
-        f.pattern_no = k.samples;
         f.input_data.assign(2 * static_cast<size_t>(k.samples), 0.0f);
         const FramePlan plan = plan_frame<SingleScale>(0, f, k.records, Lcg{1});
         StepLog log;

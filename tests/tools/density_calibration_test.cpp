@@ -25,8 +25,8 @@ int32_t programs_count(const Bitmap& frame) {
     FrameSamples single, per_axis;
     generate_pattern<SingleScale>(geo, packed, single);
     generate_pattern<PerAxis>(geo, packed, per_axis);
-    EXPECT_EQ(single.pattern_no, per_axis.pattern_no);
-    return single.pattern_no;
+    EXPECT_EQ(single.pattern_no(), per_axis.pattern_no());
+    return single.pattern_no();
 }
 
 TEST(DensityCheck, SamplesAreTheProgramsSamples) {

@@ -36,7 +36,7 @@ Recognised recognise_one(const Bitmap& frame, const FrameContext& ctx, const Fra
     FrameSamples samples;
     const std::vector<uint8_t> image = packed(frame, geo);
     Recognised r;
-    if (take_samples<PageVariant>(ctx.path, geo, image, 0, samples) || samples.pattern_no == 0)
+    if (take_samples<PageVariant>(ctx.path, geo, image, 0, samples) || samples.pattern_no() == 0)
         return r;
     const FramePlan plan =
         plan_frame<PageVariant>(0, std::move(samples), ctx.templates->records(), Lcg{kFrameSeed});
