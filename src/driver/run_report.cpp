@@ -24,6 +24,15 @@ void append_int_list(std::string& out, std::span<const T> values) {
     out += ']';
 }
 
+void append_float_list(std::string& out, std::span<const float> values) {
+    out += '[';
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i != 0) out += ',';
+        append_json_float(out, values[i]);
+    }
+    out += ']';
+}
+
 void append_key(std::string& out, const char* key) {
     out += '"';
     out += key;
@@ -126,12 +135,9 @@ std::string frame_line(const FrameOutcome& f, const ReportForm& form) {
         if (i != 0) out += ',';
         out += "{\"index\":" + std::to_string(t.index) + ",\"points\":" + std::to_string(t.points);
         out += t.accepted ? ",\"accepted\":true" : ",\"accepted\":false";
-        out += ",\"energy\":[";
-        for (size_t k = 0; k < t.energy.size(); ++k) {
-            if (k != 0) out += ',';
-            append_json_float(out, t.energy[k]);
-        }
-        out += "]}";
+        out += ",\"energy\":";
+        append_float_list(out, t.energy);
+        out += '}';
     }
     out += "],\"total_rank\":";
     append_int_list<int16_t>(out, f.total_rank);
@@ -139,12 +145,8 @@ std::string frame_line(const FrameOutcome& f, const ReportForm& form) {
     append_int_list<int16_t>(out, f.candidates);
     append_characters(out, f, form);
     if (!f.probabilities.empty()) {
-        out += ",\"probabilities\":[";
-        for (size_t i = 0; i < f.probabilities.size(); ++i) {
-            if (i != 0) out += ',';
-            append_json_float(out, f.probabilities[i]);
-        }
-        out += ']';
+        out += ",\"probabilities\":";
+        append_float_list(out, f.probabilities);
     }
     out += '}';
     return out;

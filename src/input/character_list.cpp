@@ -57,13 +57,7 @@ std::vector<char32_t> parse_character_list(std::string_view text) {
 }
 
 std::optional<std::vector<char32_t>> read_character_list(const std::string& path) {
-    const std::optional<std::string> text = read_text_file_if_present(path);
-    if (!text) return std::nullopt;
-    try {
-        return parse_character_list(*text);
-    } catch (const std::invalid_argument& e) {
-        throw std::runtime_error(path + " " + e.what());
-    }
+    return read_parsed_if_present(path, parse_character_list);
 }
 
 void write_character_list(const std::string& path, std::span<const char32_t> chars) {

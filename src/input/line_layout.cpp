@@ -41,13 +41,7 @@ std::vector<int64_t> parse_line_layout(std::string_view text) {
 }
 
 std::optional<std::vector<int64_t>> read_line_layout(const std::string& path) {
-    const std::optional<std::string> text = read_text_file_if_present(path);
-    if (!text) return std::nullopt;
-    try {
-        return parse_line_layout(*text);
-    } catch (const std::invalid_argument& e) {
-        throw std::runtime_error(path + " " + e.what());
-    }
+    return read_parsed_if_present(path, parse_line_layout);
 }
 
 }  // namespace match

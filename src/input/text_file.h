@@ -14,6 +14,20 @@ namespace match {
 // but cannot be read (a folder, no permission, a read error).
 std::optional<std::string> read_text_file_if_present(const std::string& path);
 
+// parse(text) of the file at path, none when it is absent; a
+// std::invalid_argument of parse comes out as std::runtime_error "PATH what".
+template <class Parse>
+auto read_parsed_if_present(const std::string& path, Parse&& parse)
+    -> std::optional<decltype(parse(std::string_view{}))> {
+    const std::optional<std::string> text = read_text_file_if_present(path);
+    if (!text) return std::nullopt;
+    try {
+        return parse(*text);
+    } catch (const std::invalid_argument& e) {
+        throw std::runtime_error(path + " " + e.what());
+    }
+}
+
 // Calls take(line) for every line of text, the line feeds cut off (the last
 // line's may be missing); a std::invalid_argument it throws comes out as
 // "line N: what". Text without a line throws "line 1: " + empty.
