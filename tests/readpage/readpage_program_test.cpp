@@ -57,11 +57,35 @@ std::string two_block_page(const std::string& dir) {
     pixSetAll(page);
     pixRasterop(page, 0, 0, w, h, PIX_SRC, demo, 0, 0);
     pixRasterop(page, 0, h + 200, w, h, PIX_SRC, demo, 0, 0);
-    const std::string path = dir + "/two-blocks.png";
+    std::string path = dir + "/two-blocks.png";
     pixWrite(path.c_str(), page, IFF_PNG);
     pixDestroy(&page);
     pixDestroy(&demo);
     return path;
+}
+
+// The one-line page with a white column drawn down through it at col,
+// breaking the letter there into a left and a right piece.
+std::string broken_letter_page(const std::string& dir, l_int32 col) {
+    PIX* line = pixRead(one_line_page(dir).c_str());
+    for (l_int32 y = 0; y < pixGetHeight(line); ++y) pixSetPixel(line, col, y, 255);
+    std::string path = dir + "/broken-" + std::to_string(col) + ".png";
+    pixWrite(path.c_str(), line, IFF_PNG);
+    pixDestroy(&line);
+    return path;
+}
+
+TEST(ReadpageProgram, ThePiecesOfABrokenLetterAreReadAsOne) {
+    const std::string dir = make_temp_dir();
+    // Columns through the a of "Reading", the lone "a" and the a of "page".
+    for (const l_int32 col : {151, 294, 366}) {
+        const std::string page = broken_letter_page(dir, col);
+        const Result mended = readpage({"--no-context", page});
+        const Result apart = readpage({"--no-context", "--no-merge", page});
+        ASSERT_EQ(mended.status, 0) << mended.err;
+        EXPECT_EQ(mended.out.substr(0, 14), "Reading a page") << col << ": " << mended.out;
+        EXPECT_NE(apart.out.substr(0, 14), "Reading a page") << col << ": " << apart.out;
+    }
 }
 
 TEST(ReadpageProgram, ReadsTheDemoPage) {

@@ -2,6 +2,7 @@
 // trying to cut (poorly fitted and wide for their line).
 #include <gtest/gtest.h>
 
+#include "char_merging.h"
 #include "char_splitting.h"
 #include "tools/raster_fixtures.h"
 
@@ -48,23 +49,56 @@ TEST(Splitting, ACutGivesTwoCharactersTightRoundTheirInk) {
     EXPECT_EQ(right.box.bottom, 29);
 }
 
+Recognised with_fit(float energy) {
+    Recognised r;
+    r.fitted = true;
+    r.order = {0};
+    r.outcome.templates.resize(1);
+    r.outcome.templates[0].energy[0] = energy;
+    return r;
+}
+
 TEST(Splitting, OnlyPoorFitsOfWideCharactersAreTried) {
     LineMetrics m;
     m.x_height = 20.0;
     m.cap_height = 30.0;
-    const auto with_fit = [](float energy) {
-        Recognised r;
-        r.fitted = true;
-        r.order = {0};
-        r.outcome.templates.resize(1);
-        r.outcome.templates[0].energy[0] = energy;
-        return r;
-    };
     const PageChar wide{Box{0, 0, 19, 29}, {0}}, narrow{Box{0, 0, 19, 12}, {0}};
     EXPECT_TRUE(worth_splitting(wide, with_fit(0.05f), m));
     EXPECT_FALSE(worth_splitting(wide, with_fit(0.01f), m));    // fits well
     EXPECT_FALSE(worth_splitting(narrow, with_fit(0.05f), m));  // one letter's width
     EXPECT_TRUE(worth_splitting(wide, Recognised{}, m));        // nothing fitted at all
+}
+
+TEST(Merging, OnlyCloseNeighboursWithAPoorFitAreTried) {
+    LineMetrics m;
+    m.x_height = 20.0;
+    m.cap_height = 30.0;
+    struct Case {
+        Box a, b;
+        float fit_a = 0.0f, fit_b = 0.0f;
+        bool expected = false;
+    };
+    const Case cases[] = {
+        {{0, 0, 19, 9}, {0, 11, 19, 20}, 0.05f, 0.01f, true},    // a gap of one column
+        {{0, 0, 19, 9}, {0, 8, 19, 20}, 0.05f, 0.05f, true},     // two columns shared
+        {{0, 0, 19, 9}, {0, 11, 19, 20}, 0.01f, 0.01f, false},   // both fit well
+        {{0, 0, 19, 9}, {0, 13, 19, 20}, 0.05f, 0.05f, false},   // three columns apart
+        {{0, 0, 19, 11}, {0, 6, 19, 13}, 0.05f, 0.05f, false},   // mostly under its neighbour
+        {{0, 0, 19, 19}, {0, 20, 19, 35}, 0.05f, 0.05f, false},  // wider than a letter
+    };
+    for (const Case& c : cases) {
+        const PageChar a{c.a, {0}}, b{c.b, {1}};
+        EXPECT_EQ(worth_merging(a, with_fit(c.fit_a), b, with_fit(c.fit_b), m), c.expected)
+            << c.b.left;
+    }
+    const PageChar both = merged(PageChar{{0, 0, 19, 9}, {0}}, PageChar{{2, 11, 25, 20}, {3}});
+    EXPECT_EQ(both.box.bottom, 25);
+    EXPECT_EQ(both.box.right, 20);
+    EXPECT_EQ(both.pieces, (std::vector<int32_t>{0, 3}));
+    // The union must fit well and clearly better than the better piece.
+    EXPECT_TRUE(merge_fits_better(with_fit(0.01f), with_fit(0.05f), with_fit(0.03f)));
+    EXPECT_FALSE(merge_fits_better(with_fit(0.025f), with_fit(0.05f), with_fit(0.04f)));
+    EXPECT_FALSE(merge_fits_better(with_fit(0.02f), with_fit(0.05f), with_fit(0.025f)));
 }
 
 }  // namespace

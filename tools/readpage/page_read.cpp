@@ -7,6 +7,7 @@
 #include "char_geometry.h"
 #include "char_list.h"
 #include "char_marks.h"
+#include "char_merging.h"
 #include "char_splitting.h"
 #include "common_words.h"
 #include "page_adaptation.h"
@@ -80,26 +81,20 @@ std::vector<Trial> split_trials(const Reading& rd, std::vector<Bitmap>& frames) 
     return trials;
 }
 
-// Touching characters split where a cut fits clearly better than the whole.
-Reading split_touching(Reading rd, const PageTemplates& templates, const ReaderSettings& settings) {
+// What takes the place of `consumed` pending characters from one on.
+struct Replacement {
+    size_t consumed = 1;
+    std::vector<PageChar> chars;
     std::vector<Bitmap> frames;
-    const std::vector<Trial> trials = split_trials(rd, frames);
-    if (trials.empty()) return rd;
-    const std::vector<Recognised> tried =
-        recognise_frames(frames, templates, settings.weights, settings.threads);
-    std::map<size_t, std::pair<size_t, float>> best;  // pending -> trial, its fit
-    for (size_t k = 0; k < trials.size(); ++k) {
-        const Trial& t = trials[k];
-        const float fit = std::max(fit_energy(tried[t.frame]), fit_energy(tried[t.frame + 1]));
-        const float whole = fit_energy(rd.recognised[size_t(rd.pending[t.pending].frame)]);
-        if (fit >= kSplitGain * whole) continue;
-        const auto at = best.find(t.pending);
-        if (at == best.end() || fit < at->second.second) best[t.pending] = {k, fit};
-    }
-    if (best.empty()) return rd;
+    std::vector<Recognised> recognised;
+};
+
+// The reading with characters replaced (keyed by their first pending index),
+// the word starts of every line found again.
+Reading rebuilt(Reading rd, const std::map<size_t, Replacement>& replacements) {
     Reading out;
     out.layout.pieces = std::move(rd.layout.pieces);
-    size_t next = 0;  // the next pending character, in layout order
+    size_t next = 0, skip = 0;  // the next pending character, in layout order
     for (TextBlock& block : rd.layout.blocks) {
         TextBlock nb{block.box, {}};
         for (TextLine& line : block.lines) {
@@ -118,10 +113,13 @@ Reading split_touching(Reading rd, const PageTemplates& templates, const ReaderS
                     out.pending.push_back(np);
                     nl.chars.push_back(std::move(c));
                 };
-                if (const auto at = best.find(next); at != best.end()) {
-                    const Trial& t = trials[at->second.first];
-                    add(t.left, std::nullopt, &frames[t.frame], &tried[t.frame]);
-                    add(t.right, std::nullopt, &frames[t.frame + 1], &tried[t.frame + 1]);
+                if (const auto at = replacements.find(next); at != replacements.end()) {
+                    const Replacement& r = at->second;
+                    for (size_t k = 0; k < r.chars.size(); ++k)
+                        add(r.chars[k], std::nullopt, &r.frames[k], &r.recognised[k]);
+                    skip = r.consumed - 1;
+                } else if (skip > 0) {
+                    --skip;
                 } else if (p.frame >= 0) {
                     add(std::move(ch), std::nullopt, &rd.frames[size_t(p.frame)],
                         &rd.recognised[size_t(p.frame)]);
@@ -136,6 +134,70 @@ Reading split_touching(Reading rd, const PageTemplates& templates, const ReaderS
         out.layout.blocks.push_back(std::move(nb));
     }
     return out;
+}
+
+// Touching characters split where a cut fits clearly better than the whole.
+Reading split_touching(Reading rd, const PageTemplates& templates, const ReaderSettings& settings) {
+    std::vector<Bitmap> frames;
+    const std::vector<Trial> trials = split_trials(rd, frames);
+    if (trials.empty()) return rd;
+    const std::vector<Recognised> tried =
+        recognise_frames(frames, templates, settings.weights, settings.threads);
+    std::map<size_t, std::pair<size_t, float>> best;  // pending -> trial, its fit
+    for (size_t k = 0; k < trials.size(); ++k) {
+        const Trial& t = trials[k];
+        const float fit = std::max(fit_energy(tried[t.frame]), fit_energy(tried[t.frame + 1]));
+        const float whole = fit_energy(rd.recognised[size_t(rd.pending[t.pending].frame)]);
+        if (fit >= kSplitGain * whole) continue;
+        const auto at = best.find(t.pending);
+        if (at == best.end() || fit < at->second.second) best[t.pending] = {k, fit};
+    }
+    if (best.empty()) return rd;
+    std::map<size_t, Replacement> rep;
+    for (const auto& [pending, trial] : best) {
+        const Trial& t = trials[trial.first];
+        rep[pending] = {1,
+                        {t.left, t.right},
+                        {frames[t.frame], frames[t.frame + 1]},
+                        {tried[t.frame], tried[t.frame + 1]}};
+    }
+    return rebuilt(std::move(rd), rep);
+}
+
+// Broken letters: neighbours read as one where their union fits clearly
+// better than either piece.
+Reading merge_broken(Reading rd, const PageTemplates& templates, const ReaderSettings& settings) {
+    std::vector<Bitmap> frames;
+    std::vector<std::pair<size_t, PageChar>> trials;  // the left one's pending index, the union
+    for (size_t i = 0; i + 1 < rd.pending.size(); ++i) {
+        const Pending& p = rd.pending[i];
+        const Pending& q = rd.pending[i + 1];
+        if (p.frame < 0 || q.frame < 0 || p.block != q.block || p.line != q.line) continue;
+        const TextLine& line = rd.layout.blocks[p.block].lines[p.line];
+        const PageChar& a = line.chars[p.index];
+        const PageChar& b = line.chars[q.index];
+        if (!worth_merging(a, rd.recognised[size_t(p.frame)], b, rd.recognised[size_t(q.frame)],
+                           line.metrics))
+            continue;
+        trials.emplace_back(i, merged(a, b));
+        frames.push_back(
+            frame_for(char_glyph(rd.layout.pieces, trials.back().second), line.metrics.cap_height));
+    }
+    if (trials.empty()) return rd;
+    const std::vector<Recognised> tried =
+        recognise_frames(frames, templates, settings.weights, settings.threads);
+    std::map<size_t, Replacement> rep;
+    size_t taken_to = 0;  // pending characters before this are merged already
+    for (size_t k = 0; k < trials.size(); ++k) {
+        const size_t i = trials[k].first;
+        if (i < taken_to) continue;
+        const Recognised& ra = rd.recognised[size_t(rd.pending[i].frame)];
+        const Recognised& rb = rd.recognised[size_t(rd.pending[i + 1].frame)];
+        if (!merge_fits_better(tried[k], ra, rb)) continue;
+        rep[i] = {2, {trials[k].second}, {frames[k]}, {tried[k]}};
+        taken_to = i + 2;
+    }
+    return rep.empty() ? rd : rebuilt(std::move(rd), rep);
 }
 
 ReadLine empty_line(const TextLine& line) {
@@ -262,6 +324,7 @@ ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
     rd.layout = find_layout(ink);
     rd.pending = pending_chars(rd.layout, rd.frames);
     rd.recognised = recognise_frames(rd.frames, templates, settings.weights, settings.threads);
+    if (settings.merge) rd = merge_broken(std::move(rd), templates, settings);
     if (settings.split) rd = split_touching(std::move(rd), templates, settings);
     const PageLayout& layout = rd.layout;
     const std::vector<Pending>& pending = rd.pending;

@@ -54,6 +54,7 @@ struct ReaderSettings {
     int threads = 0;                   // 0: one per core
     const Lexicon* lexicon = nullptr;  // none: every word read by its shapes alone
     bool split = true;                 // touching characters cut where the pieces fit better
+    bool merge = true;                 // pieces of a broken letter read as one where it fits better
     bool adapt = false;  // a second pass with templates from the page (needs a lexicon)
 };
 

@@ -38,7 +38,7 @@ struct Settings {
     std::string debug_image, tsv, hocr, report;
     int threshold = 0;  // 0: Sauvola's adaptive threshold
     int threads = 0;
-    bool no_deskew = false, no_context = false, adapt = false, no_split = false;
+    bool no_deskew = false, no_context = false, adapt = false, no_split = false, no_merge = false;
 };
 
 void add_options(CLI::App& app, Settings& s) {
@@ -65,6 +65,7 @@ void add_options(CLI::App& app, Settings& s) {
                    "word list, one word a line (default /usr/share/dict/american-english)");
     app.add_flag("--no-context", s.no_context, "read every character by its shape alone");
     app.add_flag("--no-split", s.no_split, "leave touching characters as one");
+    app.add_flag("--no-merge", s.no_merge, "leave the pieces of a broken letter apart");
     app.add_flag("--adapt", s.adapt,
                  "read again what was not read with confidence, with templates made from the "
                  "page's own confidently read characters");
@@ -113,6 +114,7 @@ ReaderSettings reader_settings(const Settings& s, const Lexicon& lexicon) {
     reader.lexicon = &lexicon;
     reader.adapt = s.adapt;
     reader.split = !s.no_split;
+    reader.merge = !s.no_merge;
     return reader;
 }
 
