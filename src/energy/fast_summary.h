@@ -2,8 +2,8 @@
 // the running sums are the same float additions in the same order. The
 // reference's bounded insertion into a list of count2 zeros keeps the
 // count2 largest of the values and those zeros, in descending order; only a
-// value above 0.0 can ever enter, so here the values above 0.0 are partially
-// sorted and the rest of the list is zeros. Equal floats are the same
+// value above 0.0 can ever enter, so here only those are inserted, into a
+// list of at most count2, and the rest of the list is zeros. Equal floats are the same
 // bits, so their order among themselves changes nothing.
 #pragma once
 
