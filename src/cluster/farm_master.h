@@ -85,7 +85,10 @@ class FarmMaster {
                                                            characters_, graphics_, screen_);
         scorer_ = std::make_unique<ChunkScorer<Variant>>(setup_, ::fileno(in_.img_file.get()),
                                                          slots_[0].threads, process_name(0));
-        local_ = std::make_unique<LocalWorker<Variant>>(*scorer_);
+        local_ = std::make_unique<LocalWorker>(
+            [&scorer = *scorer_](const Chunk& chunk, std::span<const FramePlan> plans) {
+                return scorer.score(chunk, plans);
+            });
     }
 
     // Every process reads the frames by offset: the file must be a regular one.
@@ -260,7 +263,7 @@ class FarmMaster {
     std::unique_ptr<TemplateLibrary> library_;
     std::unique_ptr<OrderedOutput<Variant>> output_;
     std::unique_ptr<ChunkScorer<Variant>> scorer_;
-    std::unique_ptr<LocalWorker<Variant>> local_;
+    std::unique_ptr<LocalWorker> local_;
     Outbox outbox_;
     uint64_t dealt_ = 0, written_ = 0;
     std::map<uint64_t, ChunkResults> arrived_;
