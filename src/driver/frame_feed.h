@@ -39,7 +39,7 @@ class FrameFeed {
     // frame's bytes; seed starts the generator.
     FrameFeed(std::FILE* file, const std::string& path, const FrameGeometry& geo,
               std::span<uint8_t> image, FitPath fit_path, uint32_t seed,
-              const TemplateLibrary& library, ScoringPool<Variant>& pool, size_t window)
+              const TemplateLibrary& library, ScoringPool& pool, size_t window)
         : reader_(file, path),
           geo_(geo),
           path_(fit_path),
@@ -91,7 +91,7 @@ class FrameFeed {
     FitPath path_;
     std::span<uint8_t> image_;
     const TemplateLibrary& library_;
-    ScoringPool<Variant>& pool_;
+    ScoringPool& pool_;
     size_t window_;
     Lcg rng_;  // at the first fitted template of the next frame read
     std::deque<FedFrame> ahead_;

@@ -28,7 +28,7 @@ template <class Variant>
 class FramePresenter {
   public:
     FramePresenter(RunSession& session, KeyPrompt& prompt, const TemplateLibrary& library,
-                   ScoringPool<Variant>& pool)
+                   ScoringPool& pool)
         : s_(session), prompt_(prompt), library_(library), pool_(pool) {}
 
     void show(FrameJob& job) {
@@ -114,7 +114,7 @@ class FramePresenter {
     RunSession& s_;
     KeyPrompt& prompt_;
     const TemplateLibrary& library_;
-    ScoringPool<Variant>& pool_;
+    ScoringPool& pool_;
     FitWorkspace work_;  // the driver's own, for the scores it computes itself
     RankTables tables_;
     int32_t ImageNo = 0;  // 32 bits: a 16-bit count wraps negative after 32767 frames

@@ -58,7 +58,7 @@ class Run {
         // Enough frames ahead that the threads stay busy while the driver
         // shows one or is kept off the processor for a while.
         const size_t window = threads == 1 ? 1 : static_cast<size_t>(4 * threads + 4);
-        pool_ = std::make_unique<ScoringPool<Variant>>(context_, threads - 1);
+        pool_ = std::make_unique<ScoringPool>(scoring_variant<Variant>(), context_, threads - 1);
         if (session_.ranker) pool_->rank_with(&*session_.ranker, session_.in.geo);
         feed_ = std::make_unique<FrameFeed<Variant>>(in.img_file.get(), in.image_path, in.geo,
                                                      in.source_image, options().path, in.seed,
@@ -96,7 +96,7 @@ class Run {
     ProgressLine progress_;
     std::unique_ptr<TemplateLibrary> library_;
     FrameContext context_;
-    std::unique_ptr<ScoringPool<Variant>> pool_;
+    std::unique_ptr<ScoringPool> pool_;
     std::unique_ptr<FrameFeed<Variant>> feed_;
     std::unique_ptr<FramePresenter<Variant>> presenter_;
 };

@@ -1,0 +1,160 @@
+#include "driver/scoring_pool.h"
+
+#include <algorithm>
+#include <new>
+#include <system_error>
+
+#include "platform/interruption.h"
+#include "recognition/frame_assembly.h"
+
+namespace match {
+
+ScoringPool::ScoringPool(const ScoringVariant& variant, const FrameContext& ctx, int workers)
+    : variant_(variant), ctx_(ctx), max_workers_(workers) {
+    threads_.reserve(static_cast<size_t>(workers));  // a started thread is never dropped
+    spaces_.reserve(static_cast<size_t>(workers));
+}
+
+void ScoringPool::submit(std::shared_ptr<FrameJob> job) {
+    size_t unclaimed = 0;
+    job->scores.resize(job->plan.fitted.size());
+    job->done.assign(job->plan.fitted.size(), 0);
+    {
+        std::lock_guard lock(m_);
+        jobs_.push_back(std::move(job));
+        unclaimed = unclaimed_units();
+    }
+    start_workers(unclaimed);
+    work_cv_.notify_all();
+}
+
+const TemplateScore& ScoringPool::wait(FrameJob& job, size_t k, FitWorkspace& ws) {
+    std::unique_lock lock(m_);
+    while (job.done[k] == 0) {
+        if (std::shared_ptr<FrameJob> open = open_job()) {
+            run_one(*open, lock, ws);
+            continue;
+        }
+        awaited_ = {&job, k};
+        done_cv_.wait(lock);
+        awaited_ = {};
+    }
+    return job.scores[k];
+}
+
+const ModelRanking& ScoringPool::ranking(FrameJob& job) {
+    std::unique_lock lock(m_);
+    if (job.plan.fitted.empty()) {  // no fit finishes it: ranked here
+        lock.unlock();
+        rank(job);
+        lock.lock();
+    }
+    while (!job.ranked) {
+        awaited_ = {&job, kRanking};
+        done_cv_.wait(lock);
+        awaited_ = {};
+    }
+    return job.ranking;
+}
+
+void ScoringPool::retire() {
+    std::lock_guard lock(m_);
+    jobs_.pop_front();
+}
+
+void ScoringPool::stop() {
+    {
+        std::lock_guard lock(m_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    work_cv_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+}
+
+size_t ScoringPool::unclaimed_units() const {
+    size_t templates = 0;
+    for (const auto& job : jobs_) templates += job->plan.fitted.size() - job->next;
+    return (templates + 1) / 2;
+}
+
+void ScoringPool::start_workers(size_t unclaimed) {
+    const size_t wanted = std::min(static_cast<size_t>(max_workers_), unclaimed / kUnitsPerWorker);
+    while (threads_.size() < wanted) {
+        try {
+            spaces_.push_back(std::make_unique<FitWorkspace>());
+            threads_.push_back(thread_without_stop_signals<std::thread>(
+                [this, ws = spaces_.back().get()] { work(*ws); }));
+        } catch (const std::system_error&) {
+            max_workers_ = static_cast<int>(threads_.size());
+            return;
+        } catch (const std::bad_alloc&) {
+            max_workers_ = static_cast<int>(threads_.size());
+            return;
+        }
+    }
+}
+
+void ScoringPool::compute(FrameJob& job, size_t k, FitWorkspace& ws) {
+    const FramePlan& plan = job.plan;
+    job.scores[k] = variant_.score(plan.samples, ctx_, plan.fitted[k], plan.start_of(k), ws);
+}
+
+void ScoringPool::compute_pair(FrameJob& job, size_t k, FitWorkspace& ws) {
+    const FramePlan& plan = job.plan;
+    const auto scores =
+        variant_.score_pair(plan.samples, ctx_, {plan.fitted[k], plan.fitted[k + 1]},
+                            {plan.start_of(k), plan.start_of(k + 1)}, ws);
+    job.scores[k] = scores[0];
+    job.scores[k + 1] = scores[1];
+}
+
+std::shared_ptr<FrameJob> ScoringPool::open_job() const {
+    for (const auto& job : jobs_)
+        if (job->next < job->plan.fitted.size()) return job;
+    return nullptr;
+}
+
+void ScoringPool::run_one(FrameJob& job, std::unique_lock<std::mutex>& lock, FitWorkspace& ws) {
+    const size_t k = job.next;
+    const size_t count = fits_in_pairs(ctx_, ws) && k + 1 < job.plan.fitted.size() ? 2 : 1;
+    job.next += count;
+    lock.unlock();
+    if (count == 2)
+        compute_pair(job, k, ws);
+    else
+        compute(job, k, ws);
+    lock.lock();
+    for (size_t i = k; i < k + count; ++i) job.done[i] = 1;
+    job.finished += count;
+    if (awaited_.job == &job && awaited_.k >= k && awaited_.k < k + count) done_cv_.notify_one();
+    if (ranker_ != nullptr && job.finished == job.plan.fitted.size()) {
+        lock.unlock();
+        rank(job);
+        lock.lock();
+    }
+}
+
+void ScoringPool::rank(FrameJob& job) {
+    FrameRecognition r = collect_templates(
+        job.plan, *ctx_.templates, [&](size_t i) -> const TemplateScore& { return job.scores[i]; },
+        NoSteps{});
+    if (!r.stop) rank_by_ranker(*ranker_, job.plan.samples, geo_, variant_.candidates, r.outcome);
+    std::lock_guard lock(m_);
+    job.ranking = {std::move(r.outcome.candidates), std::move(r.outcome.probabilities)};
+    job.ranked = true;
+    if (awaited_.job == &job && awaited_.k == kRanking) done_cv_.notify_one();
+}
+
+void ScoringPool::work(FitWorkspace& ws) {
+    std::unique_lock lock(m_);
+    for (;;) {
+        std::shared_ptr<FrameJob> job;
+        work_cv_.wait(lock, [&] { return stopping_ || (job = open_job()) != nullptr; });
+        if (stopping_) return;
+        run_one(*job, lock, ws);
+    }
+}
+
+}  // namespace match
