@@ -19,6 +19,7 @@
 #include "recognition/frame_ranker.h"
 #include "recognition/template_library.h"
 #include "recognition/template_scoring.h"
+#include "state/messages.h"
 #include "state/rank_tables.h"
 #include "state/stop.h"
 
@@ -62,8 +63,7 @@ class FramePresenter {
     void after_frame(int64_t frame) {
         if (!s_.options.batch) {
             s_.screen.refresh(true);
-            prompt_.show(std::string(Variant::kProgram) + ": frame " + std::to_string(frame) +
-                         " shown; press a key for the next frame, Escape to end");
+            prompt_.show(msg::frame_shown_prompt(Variant::kProgram, frame));
             const int key = s_.keyboard.getch();
             prompt_.clear();
             if (key == kInterrupted) throw RunStop{255, RunEnd::abort, {}};
@@ -79,7 +79,7 @@ class FramePresenter {
     void at_end() {
         if (s_.options.batch) return;
         s_.screen.refresh(true);
-        prompt_.show(std::string(Variant::kProgram) + ": done; press a key to end");
+        prompt_.show(msg::done_prompt(Variant::kProgram));
         const int key = s_.keyboard.getch();
         prompt_.clear();
         if (key == kInterrupted) throw RunStop{255, RunEnd::abort, {}};

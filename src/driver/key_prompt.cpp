@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "state/messages.h"
+
 namespace match {
 
 void KeyPrompt::start(bool wanted) {
@@ -33,8 +35,7 @@ void KeyPrompt::clear() {
 void KeyPrompt::stopped_by_key(const std::string& program) {
     if (!active_) return;
     clear();
-    std::fprintf(stderr, "%s: stopped by a key pressed during fitting (--batch ignores keys)\n",
-                 program.c_str());
+    std::fputs(msg::stopped_by_key(program).c_str(), stderr);
     std::fflush(stderr);
 }
 

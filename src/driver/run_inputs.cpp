@@ -44,10 +44,7 @@ void check_support_read(const RunInputs& in) {
     }
     const std::optional<int> held = support_records_held(in.in_file.get(), in.records);
     if (held && *held < in.AllCharNo) {
-        std::fprintf(stderr,
-                     "warning: support file %s holds %d whole template records of the %d "
-                     "char_num asks for; the rest read past its end\n",
-                     in.support_path.c_str(), *held, static_cast<int>(in.AllCharNo));
+        std::fputs(msg::support_runs_short(in.support_path, *held, in.AllCharNo).c_str(), stderr);
     }
 }
 

@@ -178,6 +178,36 @@ std::string character_list_short(const std::string& path, size_t names, int char
            to_string(char_no);
 }
 
+std::string frame_shown_prompt(const std::string& program, int64_t frame) {
+    return program + ": frame " + to_string(frame) +
+           " shown; press a key for the next frame, Escape to end";
+}
+
+std::string done_prompt(const std::string& program) {
+    return program + ": done; press a key to end";
+}
+
+std::string stopped_by_key(const std::string& program) {
+    return program + ": stopped by a key pressed during fitting (--batch ignores keys)\n";
+}
+
+std::string warning(const std::string& what) {
+    return "warning: " + what + "\n";
+}
+
+std::string screen_full(int32_t columns) {
+    return "warning: more than " + to_string(columns) + " frames with ink: the screen shows the " +
+           "first " + to_string(columns) +
+           " whole, later ones are drawn over the template strip or below the screen (--report " +
+           "keeps them all)\n";
+}
+
+std::string support_runs_short(const std::string& path, int held, int char_no) {
+    return "warning: support file " + path + " holds " + to_string(held) +
+           " whole template records of the " + to_string(char_no) +
+           " char_num asks for; the rest read past its end\n";
+}
+
 std::string report_without_characters(const std::string& trouble) {
     return "warning: " + trouble + "; the report goes without characters\n";
 }

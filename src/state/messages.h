@@ -65,7 +65,16 @@ std::string text_trouble(const std::string& what);
 std::string no_character_list(const std::string& path);
 std::string character_list_short(const std::string& path, size_t names, int char_no);
 
+// Key prompts on standard error (without a line end: the prompt is redrawn
+// in place), and the line a key stop leaves there.
+std::string frame_shown_prompt(const std::string& program, int64_t frame);
+std::string done_prompt(const std::string& program);
+std::string stopped_by_key(const std::string& program);
+
 // Warnings on standard error, each with its line end: the run goes on.
+std::string warning(const std::string& what);
+std::string screen_full(int32_t columns);
+std::string support_runs_short(const std::string& path, int held, int char_no);
 std::string report_without_characters(const std::string& trouble);
 std::string text_on_one_line(const std::string& layout, int64_t counted, const std::string& frames,
                              int64_t held);
