@@ -2,6 +2,8 @@
 // display backend.
 #include "platform/graphics.h"
 
+#include <memory>
+
 #include "platform/window.h"
 
 namespace match {
@@ -17,7 +19,10 @@ std::string& window_error() {
 }  // namespace
 
 void initgraph(Graphics& g, DisplayBackend backend, const std::string& title) {
-    g = Graphics{};
+    // Rebuilt in place: assigning a Graphics{} would build the 300 KB
+    // framebuffer a second time on the stack and copy it over.
+    std::destroy_at(&g);
+    std::construct_at(&g);
     g.title = title;
     g.result = grOk;
     switch (backend) {
