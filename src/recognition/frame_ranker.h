@@ -1,6 +1,6 @@
 // The learned ranking of a run: the model checked against the run's program
 // and template set, the templates' shapes and characters, and the step that
-// reorders a frame's candidates by the model after the specified ranking.
+// reorders a frame's candidates by the model after the place-sum ranking.
 #pragma once
 
 #include <cstdint>
