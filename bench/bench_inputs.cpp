@@ -14,21 +14,27 @@ namespace match::bench {
 namespace {
 
 std::FILE* open_data(const char* name) {
-    const std::string path = std::string(MATCH_BENCH_DATA_DIR) + "/" + name;
+    return open_bench_file(std::string(MATCH_BENCH_DATA_DIR) + "/" + name);
+}
+
+}  // namespace
+
+std::FILE* open_bench_file(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) throw std::runtime_error("cannot open " + path);
     return f;
 }
 
-}  // namespace
+std::vector<TemplateRecord> read_bench_support(const std::string& path) {
+    std::FILE* f = open_bench_file(path);
+    auto records = read_support_records(f, 62);
+    std::fclose(f);
+    return records;
+}
 
 const std::vector<TemplateRecord>& speed_records() {
-    static const std::vector<TemplateRecord> records = [] {
-        std::FILE* f = open_data("speed.sup");
-        auto r = read_support_records(f, 62);
-        std::fclose(f);
-        return r;
-    }();
+    static const std::vector<TemplateRecord> records =
+        read_bench_support(std::string(MATCH_BENCH_DATA_DIR) + "/speed.sup");
     return records;
 }
 

@@ -3,7 +3,9 @@
 // own readers, and one template loaded and ready to fit.
 #pragma once
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "input/support_file.h"
@@ -14,6 +16,11 @@
 namespace match::bench {
 
 inline constexpr int16_t kSearchFactor = 4;
+
+// A benchmark's input file, opened for reading; throws naming the path.
+std::FILE* open_bench_file(const std::string& path);
+// The first 62 records of the support file at path.
+std::vector<TemplateRecord> read_bench_support(const std::string& path);
 
 const std::vector<TemplateRecord>& speed_records();
 // The same records with every point on a grid position of its own: a point

@@ -6,9 +6,9 @@
 
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
+#include "bench_inputs.h"
 #include "fitting/instruction_set.h"
 #include "input/frame_file.h"
 #include "input/sample_extraction.h"
@@ -18,27 +18,20 @@
 namespace match::bench {
 namespace {
 
-std::FILE* open_font_data(const char* name) {
-    const std::string path = std::string(MATCH_BENCH_FONT_DIR) + "/" + name;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) throw std::runtime_error("cannot open " + path);
-    return f;
+std::string font_data(const char* name) {
+    return std::string(MATCH_BENCH_FONT_DIR) + "/" + name;
 }
 
 const std::vector<TemplateRecord>& font_records() {
-    static const std::vector<TemplateRecord> records = [] {
-        std::FILE* f = open_font_data("mixed.support");
-        auto r = read_support_records(f, 62);
-        std::fclose(f);
-        return r;
-    }();
+    static const std::vector<TemplateRecord> records =
+        read_bench_support(font_data("mixed.support"));
     return records;
 }
 
 template <class Variant>
 std::vector<FrameSamples> font_samples() {
     constexpr FrameGeometry geo{64, 64, 8};
-    std::FILE* f = open_font_data("liberation-serif.frames");
+    std::FILE* f = open_bench_file(font_data("liberation-serif.frames"));
     std::vector<uint8_t> bytes(static_cast<size_t>(geo.frame_bytes()));
     std::vector<FrameSamples> frames;
     while (read_img(f, bytes)) {
