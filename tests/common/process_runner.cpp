@@ -1,6 +1,7 @@
 #include "common/process_runner.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,31 @@
 #include <stdexcept>
 
 namespace match::testing {
+namespace {
+
+// Inputs are small: write them whole. A program that never reads its input
+// (a batch run) may end before the write, so a broken pipe is no failure of
+// the test: SIGPIPE is held back here and a pending one taken away, which
+// leaves the signal's disposition (and so the child's) untouched.
+void write_input(int fd, const std::string& input) {
+    sigset_t pipe_signal, before;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
+    size_t written = 0;
+    while (written < input.size()) {
+        const ssize_t n = write(fd, input.data() + written, input.size() - written);
+        if (n <= 0) break;
+        written += static_cast<size_t>(n);
+    }
+    close(fd);
+    const timespec now{};
+    while (sigtimedwait(&pipe_signal, nullptr, &now) == SIGPIPE) {
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+}  // namespace
 
 ProcessResult run_process(const std::vector<std::string>& argv, const std::string& input,
                           const std::string& cwd) {
@@ -31,14 +57,7 @@ ProcessResult run_process(const std::vector<std::string>& argv, const std::strin
     }
     close(in_pipe[0]);
     close(out_pipe[1]);
-    // Inputs are small: write them whole, then read until the program ends.
-    size_t written = 0;
-    while (written < input.size()) {
-        const ssize_t n = write(in_pipe[1], input.data() + written, input.size() - written);
-        if (n <= 0) break;
-        written += static_cast<size_t>(n);
-    }
-    close(in_pipe[1]);
+    write_input(in_pipe[1], input);
     ProcessResult r;
     char buf[4096];
     ssize_t n;
