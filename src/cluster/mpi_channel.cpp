@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include "cluster/mpi_defaults.h"
+
 namespace match {
 
 struct Outbox::Pending {
@@ -14,6 +16,7 @@ struct Outbox::Pending {
 };
 
 MpiSession::MpiSession(int& argc, char**& argv) {
+    set_mca_defaults();
     int provided = 0;
     MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
     MPI_Comm_rank(MPI_COMM_WORLD, &rank_);

@@ -96,6 +96,24 @@ TEST(ClusterStartup, AWindowIsRefused) {
     EXPECT_FALSE(file_exists(in.dir + "/r.jsonl"));
 }
 
+// The programs choose Open MPI's messaging layer only where nobody has: a
+// layer the user names on mpirun's command line is the one MPI looks for,
+// even one that does not exist.
+TEST(ClusterStartup, TheUsersMessagingLayerIsKept) {
+    SKIP_WITHOUT_CLUSTER();
+    const Inputs in;
+    std::vector<std::string> words = mpirun_prefix(2);
+    words.insert(words.end(), {"--mca", "pml", "no-such-layer", program_path("sqmatch-mpi"),
+                               "--seed=1", "t.sup", "3", "f.img", "16", "16", "o", "4"});
+    std::string command;
+    for (const std::string& w : words) command.append("'").append(w).append("' ");
+    command.append("2>err.txt");
+    const ProcessResult m = run_process({"/bin/sh", "-c", command}, "", in.dir);
+    EXPECT_NE(m.status, 0) << m.out;
+    const std::string err = read_file(in.dir + "/err.txt");
+    EXPECT_NE(err.find("no-such-layer"), std::string::npos) << err;
+}
+
 // Process 0 in one folder, the others in another: a relative frames path
 // then names a different file, or none, for them.
 ProcessResult run_split(const std::string& first_dir, const std::string& other_dir,
