@@ -44,6 +44,11 @@
 namespace match {
 
 inline constexpr int kChunksAhead = 2;  // per process
+// Chunks per process dealt and not yet written. A chunk waits to be written
+// until every chunk before it is back; at two chunks ahead each, a window of
+// four per process ran dry behind one slow chunk (every process idle until
+// it came), eight does not.
+inline constexpr uint64_t kWindowPerProcess = 8;
 // How long the first process waits for its own results before it polls the
 // others again; its own wake it at once.
 inline constexpr std::chrono::microseconds kIdleWait{1000};
@@ -142,7 +147,7 @@ class FarmMaster {
         const int64_t total = static_cast<int64_t>(setup_.image_bytes / in_.geo.frame_bytes());
         int all_threads = 0;
         for (const Slot& s : slots_) all_threads += s.threads;
-        const uint64_t window = 2 * kChunksAhead * slots_.size();
+        const uint64_t window = kWindowPerProcess * slots_.size();
         for (;;) {
             while (!pass.over() && dealt_ - written_ < window) {
                 const size_t slot = idlest_slot();

@@ -68,12 +68,16 @@ int run_worker(const Options& options, const MpiSession& mpi) {
 
     std::optional<ChunkScorer<Variant>> scorer;
     if (hello.error.empty()) scorer.emplace(setup, ::fileno(file.get()), hello.threads, here);
+    // Results go without waiting for the first process to take them, so the
+    // next chunk, already here, starts at once.
+    Outbox outbox;
     for (;;) {
         Message m = wait_for(0, {Tag::chunk, Tag::end});
         if (m.tag == Tag::end) return decode_status(m.bytes);
         Chunk chunk;
         if (!scorer || !decode_chunk(m.bytes, chunk)) return 255;
-        send_now(0, Tag::results, encode_results(scorer->score(chunk)));
+        outbox.send(0, Tag::results, encode_results(scorer->score(chunk)));
+        outbox.tidy();
     }
 }
 
