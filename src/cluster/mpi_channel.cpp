@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "cluster/launcher_link.h"
 #include "cluster/mpi_defaults.h"
 
 namespace match {
@@ -19,6 +20,7 @@ MpiSession::MpiSession(int& argc, char**& argv) {
     set_mca_defaults();
     int provided = 0;
     MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
+    hurry_launcher_link();
     MPI_Comm_rank(MPI_COMM_WORLD, &rank_);
     MPI_Comm_size(MPI_COMM_WORLD, &size_);
     MPI_Comm host = MPI_COMM_NULL;
