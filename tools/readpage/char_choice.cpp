@@ -38,6 +38,8 @@ ReadChar choose_char(const Recognised& r, const CharPlace& place, const PageTemp
     size_t first_fit = r.order.size();
     for (size_t i = 0; i < r.order.size(); ++i) {
         const char32_t c = set.chars[size_t(r.order[i])];
+        // A set with several templates of a character: its best one stands for it.
+        if (std::find(all.begin(), all.end(), c) != all.end()) continue;
         all.push_back(c);
         all_t.push_back(r.order[i]);
         if (!fits_place(place, expected_place(c))) continue;

@@ -9,13 +9,18 @@
 #include <vector>
 
 #include "recognition/frame_outcome.h"
-#include "state/rank_tables.h"
+#include "state/rank_tables.h"  // ItemWeights
 
 namespace match {
 
 inline constexpr ItemWeights kPageWeights = {3, 3, 3, 0, 0, 0, 1, 1, 1};
 
-// Every template of the outcome, best first.
-std::vector<int16_t> rank_candidates(const FrameOutcome& outcome, const ItemWeights& weights);
+struct PlaceRanking {
+    std::vector<int16_t> order;  // every template, best first
+    std::vector<int16_t> sums;   // each template's weighted place sum
+};
+
+// Any number of templates (a page set may hold several of each character).
+PlaceRanking rank_by_places(const FrameOutcome& outcome, const ItemWeights& weights);
 
 }  // namespace match

@@ -40,7 +40,9 @@ Recognised recognise_one(const Bitmap& frame, const FrameContext& ctx, const Fra
         return r;
     const FramePlan plan =
         plan_frame<PageVariant>(0, std::move(samples), ctx.templates->records(), Lcg{kFrameSeed});
-    FrameRecognition fr = recognise_frame<PageVariant>(plan, ctx, ws);
+    // Scored only: a page set may hold more templates than the programs'
+    // ranking tables, and it is ranked here.
+    FrameRecognition fr = score_frame<PageVariant>(plan, ctx, ws);
     if (fr.stop) return r;
     r.outcome = std::move(fr.outcome);
     for (const TemplateOutcome& t : r.outcome.templates) r.fitted = r.fitted || t.accepted;
@@ -50,7 +52,9 @@ Recognised recognise_one(const Bitmap& frame, const FrameContext& ctx, const Fra
                        r.outcome);
         r.order = r.outcome.candidates;
     } else {
-        r.order = rank_candidates(r.outcome, ctx.weights);
+        PlaceRanking places = rank_by_places(r.outcome, ctx.weights);
+        r.order = std::move(places.order);
+        r.outcome.total_rank = std::move(places.sums);
     }
     return r;
 }

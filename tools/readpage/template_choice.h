@@ -22,6 +22,11 @@ struct PageTemplates {
     std::optional<FrameRanker> ranker;  // the learned ranking; none: the weighted places
 };
 
+// A page set may repeat a character (templates from several fonts) and so
+// hold more templates than the programs; the limit keeps the ranking's
+// place sums within 16 bits.
+inline constexpr int kMaxPageTemplates = 1000;
+
 // The model the bundled set is ranked by when none is named.
 inline constexpr const char* kDefaultRanker = "sqmatch.model";
 

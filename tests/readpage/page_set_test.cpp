@@ -1,0 +1,120 @@
+// Page template sets that repeat characters: more templates than the
+// programs' tables, ranked by weighted places as the programs rank them, each
+// character one candidate however many templates it has, and the set's
+// size limit.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "char_choice.h"
+#include "char_list.h"
+#include "common/fixture_files.h"
+#include "common/process_runner.h"
+#include "common/random_templates.h"
+#include "page_ranking.h"
+#include "recognition/ranking.h"
+#include "template_choice.h"
+
+namespace match {
+namespace {
+
+using testing::make_temp_dir;
+using testing::support_record;
+using testing::write_file;
+
+// Energies drawn from a few values, so that criteria tie often.
+FrameOutcome random_outcome(testing::Random& r, int templates) {
+    FrameOutcome out;
+    for (int t = 0; t < templates; ++t) {
+        TemplateOutcome o;
+        o.index = static_cast<int16_t>(t);
+        for (float& e : o.energy) e = static_cast<float>(r.below(8)) / 8.0f;
+        out.templates.push_back(o);
+    }
+    return out;
+}
+
+TEST(PageRanking, PlacesAreTheProgramsUpToTheirTables) {
+    testing::Random r(7);
+    for (int n : {1, 2, 9, 62}) {
+        const FrameOutcome outcome = random_outcome(r, n);
+        RankTables tables;
+        for (int t = 0; t < n; ++t) tables.energy[size_t(t)] = outcome.templates[size_t(t)].energy;
+        const auto programs = rank_templates(tables, n, kPageWeights, n);
+        const PlaceRanking ours = rank_by_places(outcome, kPageWeights);
+        EXPECT_EQ(ours.order, std::vector<int16_t>(programs.begin(), programs.end())) << n;
+        EXPECT_EQ(ours.sums, std::vector<int16_t>(tables.total_rank.begin(),
+                                                  tables.total_rank.begin() + n))
+            << n;
+    }
+}
+
+TEST(PageRanking, MoreTemplatesThanTheProgramsTables) {
+    FrameOutcome outcome;
+    for (int t = 0; t < 200; ++t) {
+        TemplateOutcome o;
+        o.index = static_cast<int16_t>(t);
+        o.energy.fill(1.0f);
+        outcome.templates.push_back(o);
+    }
+    outcome.templates[150].energy.fill(0.25f);  // best under every criterion
+    outcome.templates[90].energy.fill(0.5f);    // second
+    outcome.templates[120].energy.fill(0.5f);   // equal to it: the later one after
+    const PlaceRanking p = rank_by_places(outcome, kPageWeights);
+    ASSERT_EQ(p.order.size(), 200u);
+    EXPECT_EQ(std::vector<int16_t>(p.order.begin(), p.order.begin() + 4),
+              (std::vector<int16_t>{150, 90, 120, 0}));
+    EXPECT_EQ(p.sums[150], 0);
+    EXPECT_EQ(p.sums[90], 12);  // place 1 under weights summing to 12
+    EXPECT_EQ(p.sums[120], 24);
+}
+
+TEST(PageRanking, ACharacterOfSeveralTemplatesIsOneCandidate) {
+    PageTemplates set;
+    set.chars = decode_utf8("xoxo");
+    Recognised r;
+    r.fitted = true;
+    r.outcome.templates.resize(4);
+    r.order = {3, 1, 2, 0};  // o, o, x, x
+    LineMetrics m;
+    m.base0 = 100.0;
+    m.x_height = 20.0;
+    m.cap_height = 30.0;
+    const ReadChar rc = choose_char(r, place_of(Box{80, 50, 99, 63}, m), set);
+    EXPECT_EQ(rc.ch, U'o');
+    EXPECT_EQ(rc.alternatives, std::vector<char32_t>{U'x'});
+}
+
+// A support file of `templates` records of one point each, with its list
+// naming `listed` characters (0-9A-Za-z over and over).
+std::string page_set(const std::string& dir, int templates, int listed) {
+    std::string records, chars;
+    for (int t = 0; t < templates; ++t) records += support_record({{t % 300, t / 300}});
+    const std::string all(kDefaultChars);
+    for (int t = 0; t < listed; ++t) chars += all.substr(size_t(t) % all.size(), 1) + "\n";
+    const std::string path = dir + "/set.support";
+    write_file(path, records);
+    write_file(path + ".chars", chars);
+    return path;
+}
+
+TEST(PageTemplateSet, MayHoldMoreTemplatesThanThePrograms) {
+    const std::string dir = make_temp_dir();
+    const PageTemplates set = load_template_set(page_set(dir, 310, 310), dir);
+    EXPECT_EQ(set.library->size(), 310);
+    EXPECT_EQ(set.chars[62], U'0');
+    EXPECT_FALSE(set.ranker.has_value());
+    try {
+        load_template_set(page_set(dir, kMaxPageTemplates + 1, kMaxPageTemplates + 1), dir);
+        ADD_FAILURE() << "a set over the limit was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("1001 templates; the limit is 1000"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace match
