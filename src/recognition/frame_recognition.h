@@ -35,8 +35,8 @@ FrameRecognition score_frame(const FramePlan& plan, const FrameContext& ctx, Fit
         [&](size_t k) {
             if (k % 2 == 1) return pair[1];
             if (k + 1 == plan.fitted.size())
-                return score_template<Variant>(plan.samples, ctx, plan.fitted[k],
-                                               plan.start_of(k), ws);
+                return score_template<Variant>(plan.samples, ctx, plan.fitted[k], plan.start_of(k),
+                                               ws);
             pair = score_template_pair<Variant>(plan.samples, ctx,
                                                 {plan.fitted[k], plan.fitted[k + 1]},
                                                 {plan.start_of(k), plan.start_of(k + 1)}, ws);

@@ -16,6 +16,7 @@
 #include "page_ranking.h"
 #include "recognition/ranking.h"
 #include "template_choice.h"
+#include "word_joins.h"
 
 namespace match {
 namespace {
@@ -45,8 +46,8 @@ TEST(PageRanking, PlacesAreTheProgramsUpToTheirTables) {
         const auto programs = rank_templates(tables, n, kPageWeights, n);
         const PlaceRanking ours = rank_by_places(outcome, kPageWeights);
         EXPECT_EQ(ours.order, std::vector<int16_t>(programs.begin(), programs.end())) << n;
-        EXPECT_EQ(ours.sums, std::vector<int16_t>(tables.total_rank.begin(),
-                                                  tables.total_rank.begin() + n))
+        EXPECT_EQ(ours.sums,
+                  std::vector<int16_t>(tables.total_rank.begin(), tables.total_rank.begin() + n))
             << n;
     }
 }
@@ -87,6 +88,31 @@ TEST(PageRanking, ACharacterOfSeveralTemplatesIsOneCandidate) {
     EXPECT_EQ(rc.alternatives, std::vector<char32_t>{U'x'});
 }
 
+TEST(PageRanking, ACandidateTurnedAwayByDensityStandsInForItsFittedTemplate) {
+    FrameOutcome out;
+    for (int t = 0; t < 6; ++t) {
+        TemplateOutcome o;
+        o.index = static_cast<int16_t>(t);
+        o.accepted = t != 0 && t != 4;
+        o.energy.fill(0.01f * float(t));
+        out.templates.push_back(o);
+    }
+    out.templates[0].energy.fill(kRejectedEnergy);
+    out.templates[4].energy.fill(kRejectedEnergy);
+    // Characters: templates 0, 2 and 5 are one, 1 another, 3 and 4 a third.
+    const std::vector<int32_t> character_of = {0, 1, 0, 3, 3, 0};
+    out.candidates = {0, 4, 1};
+    fitted_stand_ins(out, character_of);
+    // 0 gives way to 2 (its character's least energy among the fitted), 4 to
+    // 3, and 1 is fitted already.
+    EXPECT_EQ(out.candidates, (std::vector<int16_t>{2, 3, 1}));
+    // A character with no fitted template keeps the one it has.
+    out.templates[2].accepted = out.templates[5].accepted = false;
+    out.candidates = {0};
+    fitted_stand_ins(out, character_of);
+    EXPECT_EQ(out.candidates, std::vector<int16_t>{0});
+}
+
 // A support file of `templates` records of one point each, with its list
 // naming `listed` characters (0-9A-Za-z over and over).
 std::string page_set(const std::string& dir, int templates, int listed) {
@@ -114,6 +140,44 @@ TEST(PageTemplateSet, MayHoldMoreTemplatesThanThePrograms) {
                   std::string::npos)
             << e.what();
     }
+}
+
+TEST(PageTemplateSet, EachBundledSetHasItsModel) {
+    EXPECT_EQ(bundled_ranker(kDefaultTemplates), "page.model");
+    EXPECT_EQ(bundled_ranker("mixed"), "sqmatch.model");
+    EXPECT_EQ(bundled_ranker("dejavu-serif"), "");
+}
+
+ReadWord word_of(const std::u32string& text) {
+    ReadWord w;
+    for (char32_t c : text) w.chars.push_back(ReadChar{Box{}, c, 1.0f, {}});
+    return w;
+}
+
+TEST(WordJoins, ClosingMarksAndThousandsJoinTheWordBefore) {
+    struct Case {
+        std::u32string a, b;
+        bool joined;
+    };
+    const Case cases[] = {
+        {U"sounds", U"!", true},  {U"letters", U".", true}, {U"word", U",", true},
+        {U"why", U"?!", true},    {U"2,", U"000", true},    {U"12,", U"500", true},
+        {U"in", U"(a)", false},   {U"said", U"-", false},   {U"1990,", U"20", false},
+        {U"and,", U"000", false}, {U"2,", U"0000", false},  {U"word", U"two", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(continues(word_of(c.a), word_of(c.b)), c.joined)
+            << encode_utf8(c.a.front()) << " " << encode_utf8(c.b.front());
+    ReadLine line;
+    for (const char32_t* w : {U"it", U"sounds", U"!", U"2,", U"000"})
+        line.words.push_back(word_of(w));
+    join_words(line);
+    std::string text;
+    for (const ReadWord& w : line.words) {
+        for (const ReadChar& c : w.chars) text += encode_utf8(c.ch);
+        text += ' ';
+    }
+    EXPECT_EQ(text, "it sounds! 2,000 ");
 }
 
 }  // namespace

@@ -67,6 +67,9 @@ TEST(Splitting, OnlyPoorFitsOfWideCharactersAreTried) {
     EXPECT_FALSE(worth_splitting(wide, with_fit(0.01f), m));    // fits well
     EXPECT_FALSE(worth_splitting(narrow, with_fit(0.05f), m));  // one letter's width
     EXPECT_TRUE(worth_splitting(wide, Recognised{}, m));        // nothing fitted at all
+    // Fitted well, but as a character that does not fit its place ("ry" as W).
+    EXPECT_TRUE(worth_splitting(wide, with_fit(0.01f), m, true));
+    EXPECT_FALSE(worth_splitting(narrow, with_fit(0.01f), m, true));
 }
 
 TEST(Merging, OnlyCloseNeighboursWithAPoorFitAreTried) {

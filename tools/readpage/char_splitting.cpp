@@ -25,8 +25,9 @@ float fit_energy(const Recognised& r) {
     return r.outcome.templates[size_t(r.order.front())].energy[0];
 }
 
-bool worth_splitting(const PageChar& ch, const Recognised& r, const LineMetrics& m) {
-    return fit_energy(r) > kPoorFit && ch.box.cols() > kSplitWidth * m.x_height &&
+bool worth_splitting(const PageChar& ch, const Recognised& r, const LineMetrics& m,
+                     bool misplaced) {
+    return (fit_energy(r) > kPoorFit || misplaced) && ch.box.cols() > kSplitWidth * m.x_height &&
            ch.box.cols() >= 6;
 }
 

@@ -1,5 +1,6 @@
 // Touching characters split: a character that no template fits well (its
-// best fit's global energy is poor) and that is wide for its line is cut at
+// best fit's global energy is poor) or whose best reading does not fit its
+// place on the line, and that is wide for its line is cut at
 // the columns of least ink near its middle; the cut whose two pieces are
 // fitted best (the worse of the two fits) wins when it fits clearly better
 // than the whole.
@@ -19,12 +20,17 @@ inline constexpr float kPoorFit = 0.022f;   // best fit's mean global energy abo
 inline constexpr double kSplitWidth = 0.9;  // narrower than this many x-heights: never cut
 inline constexpr double kSplitGain = 0.75;  // the pieces' worse fit must be below this share
 inline constexpr size_t kMaxCuts = 3;       // columns tried per character
+// A character read as one that does not fit its place is cut where both
+// pieces fit at least this well and each piece's reading fits its place.
+inline constexpr float kPlacedSplitFit = 0.04f;
 
 // The fit of a recognised character: its best template's mean global
 // energy; a large number when nothing was fitted.
 float fit_energy(const Recognised& r);
 
-bool worth_splitting(const PageChar& ch, const Recognised& r, const LineMetrics& m);
+// misplaced: the best-ranked character does not fit the place on the line.
+bool worth_splitting(const PageChar& ch, const Recognised& r, const LineMetrics& m,
+                     bool misplaced = false);
 
 // Columns of the glyph (from its left edge) to cut at: the columns of least
 // ink in its middle half, fewest first.

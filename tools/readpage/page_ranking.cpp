@@ -25,9 +25,22 @@ PlaceRanking rank_by_places(const FrameOutcome& outcome, const ItemWeights& weig
     }
     out.order.resize(n);
     std::iota(out.order.begin(), out.order.end(), int16_t{0});
-    std::stable_sort(out.order.begin(), out.order.end(),
-                     [&](int16_t a, int16_t b) { return out.sums[size_t(a)] < out.sums[size_t(b)]; });
+    std::stable_sort(out.order.begin(), out.order.end(), [&](int16_t a, int16_t b) {
+        return out.sums[size_t(a)] < out.sums[size_t(b)];
+    });
     return out;
+}
+
+void fitted_stand_ins(FrameOutcome& outcome, std::span<const int32_t> character_of) {
+    const auto& t = outcome.templates;
+    for (int16_t& c : outcome.candidates) {
+        int16_t best = -1;
+        for (size_t u = 0; u < t.size() && u < character_of.size(); ++u) {
+            if (!t[u].accepted || character_of[u] != character_of[size_t(c)]) continue;
+            if (best < 0 || t[u].energy[0] < t[size_t(best)].energy[0]) best = int16_t(u);
+        }
+        if (best >= 0) c = best;
+    }
 }
 
 }  // namespace match

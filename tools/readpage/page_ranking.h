@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "recognition/frame_outcome.h"
@@ -22,5 +23,12 @@ struct PlaceRanking {
 
 // Any number of templates (a page set may hold several of each character).
 PlaceRanking rank_by_places(const FrameOutcome& outcome, const ItemWeights& weights);
+
+// Each of the outcome's candidates (one template per character, as a
+// learned ranking gives them) replaced by its character's fitted template of
+// least mean global energy, where the character has one: the model may
+// favour a template the density test turned away, whose energies say
+// nothing of the fit.
+void fitted_stand_ins(FrameOutcome& outcome, std::span<const int32_t> character_of);
 
 }  // namespace match

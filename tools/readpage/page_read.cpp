@@ -14,6 +14,7 @@
 #include "page_recognition.h"
 #include "word_context.h"
 #include "word_gaps.h"
+#include "word_joins.h"
 
 namespace match {
 namespace {
@@ -60,14 +61,26 @@ struct Trial {
     size_t frame = 0;  // left's frame; right's is the next
 };
 
-std::vector<Trial> split_trials(const Reading& rd, std::vector<Bitmap>& frames) {
+// Whether the best-ranked character does not fit the place of ch on its line
+// (two touching letters read as one capital, say).
+bool misplaced(const Reading& rd, const PageChar& ch, const Recognised& r, const LineMetrics& m,
+               const PageTemplates& templates) {
+    if (!r.fitted || r.order.empty()) return false;
+    const char32_t best = templates.chars[size_t(r.order.front())];
+    return !fits_place(place_of(rd.layout.pieces, ch, m), expected_place(best));
+}
+
+std::vector<Trial> split_trials(const Reading& rd, const PageTemplates& templates,
+                                std::vector<Bitmap>& frames) {
     std::vector<Trial> trials;
     for (size_t i = 0; i < rd.pending.size(); ++i) {
         const Pending& p = rd.pending[i];
         if (p.frame < 0) continue;
         const TextLine& line = rd.layout.blocks[p.block].lines[p.line];
         const PageChar& ch = line.chars[p.index];
-        if (!worth_splitting(ch, rd.recognised[size_t(p.frame)], line.metrics)) continue;
+        const Recognised& r = rd.recognised[size_t(p.frame)];
+        if (!worth_splitting(ch, r, line.metrics, misplaced(rd, ch, r, line.metrics, templates)))
+            continue;
         for (int32_t col : cut_columns(char_glyph(rd.layout.pieces, ch))) {
             auto [left, right] = split_at(rd.layout.pieces, ch, col);
             if (left.box.empty() || right.box.empty()) continue;
@@ -139,16 +152,25 @@ Reading rebuilt(Reading rd, const std::map<size_t, Replacement>& replacements) {
 // Touching characters split where a cut fits clearly better than the whole.
 Reading split_touching(Reading rd, const PageTemplates& templates, const ReaderSettings& settings) {
     std::vector<Bitmap> frames;
-    const std::vector<Trial> trials = split_trials(rd, frames);
+    const std::vector<Trial> trials = split_trials(rd, templates, frames);
     if (trials.empty()) return rd;
     const std::vector<Recognised> tried =
         recognise_frames(frames, templates, settings.weights, settings.threads);
     std::map<size_t, std::pair<size_t, float>> best;  // pending -> trial, its fit
     for (size_t k = 0; k < trials.size(); ++k) {
         const Trial& t = trials[k];
+        const Pending& p = rd.pending[t.pending];
+        const LineMetrics& m = rd.layout.blocks[p.block].lines[p.line].metrics;
+        const PageChar& ch = rd.layout.blocks[p.block].lines[p.line].chars[p.index];
+        const Recognised& r = rd.recognised[size_t(p.frame)];
         const float fit = std::max(fit_energy(tried[t.frame]), fit_energy(tried[t.frame + 1]));
-        const float whole = fit_energy(rd.recognised[size_t(rd.pending[t.pending].frame)]);
-        if (fit >= kSplitGain * whole) continue;
+        const float whole = fit_energy(r);
+        // A whole read as a character that does not fit its place is cut
+        // where both pieces fit well and each piece's reading fits its place.
+        const bool placed = misplaced(rd, ch, r, m, templates) && fit <= kPlacedSplitFit &&
+                            !misplaced(rd, t.left, tried[t.frame], m, templates) &&
+                            !misplaced(rd, t.right, tried[t.frame + 1], m, templates);
+        if (fit >= kSplitGain * whole && !placed) continue;
         const auto at = best.find(t.pending);
         if (at == best.end() || fit < at->second.second) best[t.pending] = {k, fit};
     }
@@ -312,8 +334,10 @@ std::vector<uint8_t> confident_chars(const ReadPage& page, const std::vector<Rea
 
 void finish(ReadPage& page) {
     for (ReadBlock& b : page.blocks)
-        for (ReadLine& l : b.lines)
+        for (ReadLine& l : b.lines) {
+            join_words(l);
             for (ReadWord& w : l.words) join_quotes(w, l.metrics.x_height);
+        }
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ Recognised recognise_one(const Bitmap& frame, const FrameContext& ctx, const Fra
     if (ranker != nullptr) {
         rank_by_ranker(*ranker, plan.samples, geo, static_cast<int>(r.outcome.templates.size()),
                        r.outcome);
+        fitted_stand_ins(r.outcome, ranker->character_of);
         r.order = r.outcome.candidates;
     } else {
         PlaceRanking places = rank_by_places(r.outcome, ctx.weights);

@@ -34,7 +34,7 @@ struct Settings {
     std::vector<std::string> pages;
     std::string templates = kDefaultTemplates;
     std::string lexicon;  // empty: the first of kLexiconPaths
-    std::string ranker;   // empty: the bundled model with the bundled set
+    std::string ranker;   // empty: a bundled set's own model
     std::string debug_image, tsv, hocr, report;
     int threshold = 0;  // 0: Sauvola's adaptive threshold
     int threads = 0;
@@ -44,7 +44,7 @@ struct Settings {
 void add_options(CLI::App& app, Settings& s) {
     app.add_option("PAGE", s.pages, "page images (PNG, TIFF, PNM, JPEG, ...)")->required();
     app.add_option("--templates", s.templates,
-                   "support file, or the name of a bundled set (default mixed)");
+                   "support file, or the name of a bundled set: page (the default) or mixed");
     app.add_option("--threshold", s.threshold,
                    "fixed binarisation level 1..255 of darkness (default: adaptive)")
         ->check(CLI::Range(1, 255));
@@ -59,8 +59,8 @@ void add_options(CLI::App& app, Settings& s) {
                    "write the binarised page with the boxes found as PNG (PATH; with several "
                    "pages, PATH-2.png and on for the later ones)");
     app.add_option("--ranker", s.ranker,
-                   "ranking model file, or none for the weighted places (default: "
-                   "data/sqmatch.model with the bundled templates, else none)");
+                   "ranking model file, or none for the weighted places (default: a bundled "
+                   "set's model, data/page.model or data/sqmatch.model, else none)");
     app.add_option("--lexicon", s.lexicon,
                    "word list, one word a line (default /usr/share/dict/american-english)");
     app.add_flag("--no-context", s.no_context, "read every character by its shape alone");

@@ -34,6 +34,12 @@ struct FileCloser {
 
 }  // namespace
 
+std::string bundled_ranker(const std::string& name) {
+    if (name == kDefaultTemplates) return "page.model";
+    if (name == "mixed") return "sqmatch.model";
+    return {};
+}
+
 PageTemplates load_template_set(const std::string& name, const std::string& data_dir,
                                 const std::string& ranker) {
     PageTemplates set;
@@ -56,7 +62,10 @@ PageTemplates load_template_set(const std::string& name, const std::string& data
         }
     }
     std::string model = ranker;
-    if (model.empty()) model = name == kDefaultTemplates ? data_dir + "/" + kDefaultRanker : "none";
+    if (model.empty()) {
+        const std::string bundled = bundled_ranker(name);
+        model = bundled.empty() ? "none" : data_dir + "/" + bundled;
+    }
     if (model != "none") set.ranker = load_frame_ranker(model, "sqmatch", set.path, records);
     set.library = std::make_unique<TemplateLibrary>(std::move(records));
     return set;

@@ -27,15 +27,17 @@ struct PageTemplates {
 // place sums within 16 bits.
 inline constexpr int kMaxPageTemplates = 1000;
 
-// The model the bundled set is ranked by when none is named.
-inline constexpr const char* kDefaultRanker = "sqmatch.model";
+// The bundled set used when none is named: five templates of each character
+// (mixed.support's and four more fonts'), ranked by its own model.
+inline constexpr const char* kDefaultTemplates = "page";
 
-// The bundled set used when none is named.
-inline constexpr const char* kDefaultTemplates = "mixed";
+// The model a bundled set is ranked by when none is named; none for a set
+// not listed.
+std::string bundled_ranker(const std::string& name);
 
 // Throws std::runtime_error naming the file and the reason. ranker: a model
-// file, "none" for the weighted places, or empty for the default (the
-// bundled model with the bundled set, else none).
+// file, "none" for the weighted places, or empty for the default (a bundled
+// set's model, else none).
 PageTemplates load_template_set(const std::string& name, const std::string& data_dir,
                                 const std::string& ranker = "none");
 
