@@ -98,7 +98,9 @@ TEST(ClusterStartup, AWindowIsRefused) {
 
 // The programs choose Open MPI's messaging layer only where nobody has: a
 // layer the user names on mpirun's command line is the one MPI looks for,
-// even one that does not exist.
+// even one that does not exist, so the run fails (with our choice it would
+// succeed). Open MPI's own message naming the layer is not asked for: on a
+// busy machine its help system may lose it.
 TEST(ClusterStartup, TheUsersMessagingLayerIsKept) {
     SKIP_WITHOUT_CLUSTER();
     const Inputs in;
@@ -109,9 +111,7 @@ TEST(ClusterStartup, TheUsersMessagingLayerIsKept) {
     for (const std::string& w : words) command.append("'").append(w).append("' ");
     command.append("2>err.txt");
     const ProcessResult m = run_process({"/bin/sh", "-c", command}, "", in.dir);
-    EXPECT_NE(m.status, 0) << m.out;
-    const std::string err = read_file(in.dir + "/err.txt");
-    EXPECT_NE(err.find("no-such-layer"), std::string::npos) << err;
+    EXPECT_NE(m.status, 0) << m.out << read_file(in.dir + "/err.txt");
 }
 
 // Process 0 in one folder, the others in another: a relative frames path
