@@ -82,6 +82,28 @@ void list_square_masks(TemplateIndex& ix) {
     }
 }
 
+// Each square's blocks with members, when there are at most two.
+void list_square_pairs(TemplateIndex& ix) {
+    const auto blocks = static_cast<size_t>(ix.lane_blocks);
+    const auto spare = static_cast<uint8_t>(ix.lane_blocks);
+    const size_t squares = ix.square_masks.size() / std::max<size_t>(blocks, 1);
+    ix.square_pairs.assign(squares, SquareBlockPair{{spare, spare}, {0, 0}});
+    for (size_t c = 0; c < squares; ++c) {
+        const uint8_t* const bits = ix.square_masks.data() + c * blocks;
+        SquareBlockPair& pair = ix.square_pairs[c];
+        size_t used = 0;
+        for (size_t b = 0; b < blocks; ++b) {
+            if (bits[b] == 0) continue;
+            if (used == 2) {
+                pair.block[0] = kWideSquare;
+                break;
+            }
+            pair.block[used] = static_cast<uint8_t>(b);
+            pair.bits[used++] = bits[b];
+        }
+    }
+}
+
 }  // namespace
 
 int widest_half_width() {
@@ -104,6 +126,7 @@ TemplateIndex build_template_index(const TemplateRecord& rec) {
     number_positions(rec, ix);
     list_squares(ix);
     list_square_masks(ix);
+    list_square_pairs(ix);
     return ix;
 }
 

@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "fitting/vector_fit_kernels.h"
 #include "input/support_file.h"
 
 namespace match {
@@ -41,6 +42,9 @@ struct TemplateIndex {
     // positions: square_masks[(c * stride + n) * lane_blocks + b].
     int lane_blocks = 0;
     std::vector<uint8_t> square_masks;
+    // The same squares as at most two blocks each: square_pairs[c * stride + n]
+    // (see vector_fit_kernels.h); the spare block is lane_blocks.
+    std::vector<SquareBlockPair> square_pairs;
 
     int position_count() const { return static_cast<int>(positions.size()); }
 

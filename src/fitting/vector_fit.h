@@ -27,6 +27,8 @@ namespace match {
 
 inline constexpr int kMaxLaneBlocks = (kMaxSupport + kLaneBlock - 1) / kLaneBlock;
 inline constexpr int kMaxLanes = kMaxLaneBlocks * kLaneBlock;
+// The lanes and the spare block after the last (see vector_fit_kernels.h).
+inline constexpr int kMaxLanesAndSpare = kMaxLanes + kLaneBlock;
 
 // The schedule's half-widths and learning rates, as set_epoch gives them.
 struct EpochTable {
@@ -46,7 +48,7 @@ struct EpochTable {
 // per-sample ones grown to the largest fit met so far (a thread that fits
 // little touches little memory).
 struct VectorFitArrays {
-    alignas(64) std::array<double, kMaxLanes> wx{}, wy{}, px{}, py{}, dist{};
+    alignas(64) std::array<double, kMaxLanesAndSpare> wx{}, wy{}, px{}, py{}, dist{};
     std::vector<double> sx, sy;
     std::vector<int32_t> window;
     std::vector<uint16_t> window_blocks;
@@ -77,7 +79,7 @@ VectorFitView prepare_vector_fit(const FrameSamples& f, const TemplateFit& t,
                                  VectorFitArrays& a) {
     const int positions = ix.position_count();
     const int blocks = (positions + kLaneBlock - 1) / kLaneBlock;
-    for (int q = 0; q < blocks * kLaneBlock; ++q) {
+    for (int q = 0; q < (blocks + 1) * kLaneBlock; ++q) {
         const bool real = q < positions;
         const auto lane = static_cast<size_t>(q);
         a.px[lane] = real ? ix.positions[lane].x : kOutsideGrid;
@@ -121,6 +123,7 @@ VectorFitView prepare_vector_fit(const FrameSamples& f, const TemplateFit& t,
     v.window_blocks = a.window_blocks.data();
     v.window_count = a.window_count.data();
     v.square_masks = ix.square_masks.data();
+    v.square_pairs = ix.square_pairs.data();
     v.square_stride = static_cast<int32_t>(ix.square_stride);
     v.origin = ix.origin;
     v.order = a.order.data();

@@ -69,27 +69,35 @@ int winner(const VectorFitView& v, int s) {
     }
 }
 
+// Moves the lanes k of block b toward (x, y). Whole-vector stores, so that
+// the next search's loads take their values straight from the stores.
+[[gnu::always_inline]] inline void move_block(double* __restrict__ wx, double* __restrict__ wy,
+                                              int b, __mmask8 k, __m512d x, __m512d y,
+                                              __m512d alpha) {
+    const int at = kLaneBlock * b;
+    const __m512d ox = _mm512_loadu_pd(wx + at), oy = _mm512_loadu_pd(wy + at);
+    const __m512d mx = _mm512_add_pd(_mm512_mul_pd(_mm512_sub_pd(x, ox), alpha), ox);
+    const __m512d my = _mm512_add_pd(_mm512_mul_pd(_mm512_sub_pd(y, oy), alpha), oy);
+    _mm512_storeu_pd(wx + at, _mm512_mask_mov_pd(ox, k, _mm512_cvtps_pd(_mm512_cvtpd_ps(mx))));
+    _mm512_storeu_pd(wy + at, _mm512_mask_mov_pd(oy, k, _mm512_cvtps_pd(_mm512_cvtpd_ps(my))));
+}
+
 // Moves the square of the epoch's half-width around lane q, or around the
-// origin when q is -1. Whole-vector stores, so that the next search's loads
-// take their values straight from the stores.
+// origin when q is -1: its two blocks, or every block of a wide square.
 void update(const VectorFitView& v, int s, int q, int epoch) {
-    const uint8_t* square =
-        v.square_masks +
-        ((q < 0 ? v.origin : q) * v.square_stride + v.half_width[epoch]) * v.blocks;
+    const int square = (q < 0 ? v.origin : q) * v.square_stride + v.half_width[epoch];
     const __m512d x = _mm512_set1_pd(v.sx[s]), y = _mm512_set1_pd(v.sy[s]);
     const __m512d alpha = _mm512_set1_pd(v.alpha[epoch]);
     double* __restrict__ const wx = v.wx;
     double* __restrict__ const wy = v.wy;
-    const int blocks = v.blocks;
-    for (int b = 0; b < blocks; ++b) {
-        const int at = kLaneBlock * b;
-        const __mmask8 k = square[b];
-        const __m512d ox = _mm512_loadu_pd(wx + at), oy = _mm512_loadu_pd(wy + at);
-        const __m512d mx = _mm512_add_pd(_mm512_mul_pd(_mm512_sub_pd(x, ox), alpha), ox);
-        const __m512d my = _mm512_add_pd(_mm512_mul_pd(_mm512_sub_pd(y, oy), alpha), oy);
-        _mm512_storeu_pd(wx + at, _mm512_mask_mov_pd(ox, k, _mm512_cvtps_pd(_mm512_cvtpd_ps(mx))));
-        _mm512_storeu_pd(wy + at, _mm512_mask_mov_pd(oy, k, _mm512_cvtps_pd(_mm512_cvtpd_ps(my))));
+    const SquareBlockPair pair = v.square_pairs[square];
+    if (pair.block[0] != kWideSquare) {
+        move_block(wx, wy, pair.block[0], pair.bits[0], x, y, alpha);
+        move_block(wx, wy, pair.block[1], pair.bits[1], x, y, alpha);
+        return;
     }
+    const uint8_t* const bits = v.square_masks + square * v.blocks;
+    for (int b = 0; b < v.blocks; ++b) move_block(wx, wy, b, bits[b], x, y, alpha);
 }
 
 struct Kernel {

@@ -27,6 +27,17 @@ inline constexpr int kLaneBlock = 8;
 // A far grid coordinate for the padding lanes: beyond every window and square.
 inline constexpr double kOutsideGrid = 1.0e9;
 
+// Most update squares touch one or two blocks: such a square is also kept
+// as those blocks with their member bits, so that a move visits two blocks
+// instead of all. A square touching fewer names the spare block (the one
+// after the template's last, which no search visits) with no bits; one
+// touching more is marked wide and moved by its per-block bits.
+struct SquareBlockPair {
+    uint8_t block[2];
+    uint8_t bits[2];
+};
+inline constexpr uint8_t kWideSquare = 0xFF;
+
 struct VectorFitView {
     double* wx;  // per lane, moved in place
     double* wy;
@@ -41,7 +52,8 @@ struct VectorFitView {
     uint16_t* window_blocks;
     int16_t* window_count;
     // The template's update squares in the same form (see template_index.h).
-    const uint8_t* square_masks;  // per centre, half-width and block: member bits
+    const uint8_t* square_masks;          // per centre, half-width and block: member bits
+    const SquareBlockPair* square_pairs;  // per centre and half-width
     int32_t square_stride;
     int32_t origin;             // the centre of a presentation without a winner
     const int16_t* order;       // epochs x samples presentations

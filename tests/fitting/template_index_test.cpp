@@ -41,6 +41,45 @@ TEST(TemplateIndex, SquaresHoldExactlyThePositionsWithinTheHalfWidth) {
     }
 }
 
+// A square's pair names its blocks that hold members, with their bits, the
+// spare block without bits for the rest; a square over more blocks is wide.
+TEST(TemplateIndex, SquarePairsHoldTheBlocksOfTheirMembers) {
+    int wide = 0, narrow = 0;
+    for (const uint32_t seed : {4u, 5u, 6u}) {
+        testing::Random r(seed);
+        const TemplateRecord rec = testing::random_record(r, r.between(20, 300), r.between(1, 30));
+        const TemplateIndex ix = build_template_index(rec);
+        const auto spare = static_cast<uint8_t>(ix.lane_blocks);
+        for (int q = 0; q < static_cast<int>(ix.square_first.size()); ++q) {
+            for (int n = 0; n <= widest_half_width(); ++n) {
+                std::vector<uint8_t> bits(static_cast<size_t>(ix.lane_blocks) + 1, 0);
+                for (const int16_t m : ix.square(q, n))
+                    bits[static_cast<size_t>(m / 8)] |= static_cast<uint8_t>(1u << (m % 8));
+                std::vector<int> touched;
+                for (int b = 0; b < ix.lane_blocks; ++b)
+                    if (bits[static_cast<size_t>(b)] != 0) touched.push_back(b);
+                const SquareBlockPair& pair =
+                    ix.square_pairs[static_cast<size_t>(q) * ix.square_stride +
+                                    static_cast<size_t>(n)];
+                if (touched.size() > 2) {
+                    EXPECT_EQ(pair.block[0], kWideSquare) << "seed " << seed << " q " << q;
+                    ++wide;
+                    continue;
+                }
+                ++narrow;
+                for (size_t i = 0; i < 2; ++i) {
+                    const int block = i < touched.size() ? touched[i] : spare;
+                    EXPECT_EQ(pair.block[i], block) << "seed " << seed << " q " << q << " n " << n;
+                    EXPECT_EQ(pair.bits[i], bits[static_cast<size_t>(block)])
+                        << "seed " << seed << " q " << q << " n " << n;
+                }
+            }
+        }
+    }
+    EXPECT_GT(wide, 0);
+    EXPECT_GT(narrow, 0);
+}
+
 TEST(TemplateIndex, WidestHalfWidthCoversEveryEpoch) {
     TemplateFit t;
     for (int16_t counter = 0; counter < kEpochs; ++counter) {
