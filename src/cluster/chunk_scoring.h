@@ -74,11 +74,11 @@ class ChunkScorer {
   private:
     ChunkResults score(uint64_t seq, std::span<const FramePlan> plans,
                        std::span<const std::optional<RunStop>> errors) {
-        // A template, or two fitted side by side when the fit runs pairs.
+        // A template, or a group fitted side by side when the fit runs groups.
         struct Item {
             size_t frame, place, count;
         };
-        const size_t per_item = fits_in_pairs(ctx_, *spaces_[0]) ? 2 : 1;
+        const size_t per_item = fit_group_size(ctx_, *spaces_[0]);
         std::vector<Item> items;
         std::vector<std::vector<TemplateScore>> scores(plans.size());
         for (size_t e = 0; e < plans.size(); ++e) {
@@ -92,16 +92,9 @@ class ChunkScorer {
             const size_t k = items[i].place;
             FitWorkspace& ws = *spaces_[static_cast<size_t>(t)];
             std::vector<TemplateScore>& out = scores[items[i].frame];
-            if (items[i].count == 1) {
-                out[k] = score_template<Variant>(plan.samples, ctx_, plan.fitted[k],
-                                                 plan.start_of(k), ws);
-                return;
-            }
-            const auto two = score_template_pair<Variant>(
-                plan.samples, ctx_, {plan.fitted[k], plan.fitted[k + 1]},
-                {plan.start_of(k), plan.start_of(k + 1)}, ws);
-            out[k] = two[0];
-            out[k + 1] = two[1];
+            const GroupScores group =
+                score_fitted<Variant>(plan, ctx_, k, items[i].count, ws);
+            for (size_t j = 0; j < items[i].count; ++j) out[k + j] = group[j];
         });
         ChunkResults out;
         out.seq = seq;

@@ -96,18 +96,9 @@ void ScoringPool::start_workers(size_t unclaimed) {
     }
 }
 
-void ScoringPool::compute(FrameJob& job, size_t k, FitWorkspace& ws) {
-    const FramePlan& plan = job.plan;
-    job.scores[k] = variant_.score(plan.samples, ctx_, plan.fitted[k], plan.start_of(k), ws);
-}
-
-void ScoringPool::compute_pair(FrameJob& job, size_t k, FitWorkspace& ws) {
-    const FramePlan& plan = job.plan;
-    const auto scores =
-        variant_.score_pair(plan.samples, ctx_, {plan.fitted[k], plan.fitted[k + 1]},
-                            {plan.start_of(k), plan.start_of(k + 1)}, ws);
-    job.scores[k] = scores[0];
-    job.scores[k + 1] = scores[1];
+void ScoringPool::compute(FrameJob& job, size_t k, size_t n, FitWorkspace& ws) {
+    const GroupScores scores = variant_.score(job.plan, ctx_, k, n, ws);
+    for (size_t i = 0; i < n; ++i) job.scores[k + i] = scores[i];
 }
 
 std::shared_ptr<FrameJob> ScoringPool::open_job() const {
@@ -118,13 +109,10 @@ std::shared_ptr<FrameJob> ScoringPool::open_job() const {
 
 void ScoringPool::run_one(FrameJob& job, std::unique_lock<std::mutex>& lock, FitWorkspace& ws) {
     const size_t k = job.next;
-    const size_t count = fits_in_pairs(ctx_, ws) && k + 1 < job.plan.fitted.size() ? 2 : 1;
+    const size_t count = std::min(fit_group_size(ctx_, ws), job.plan.fitted.size() - k);
     job.next += count;
     lock.unlock();
-    if (count == 2)
-        compute_pair(job, k, ws);
-    else
-        compute(job, k, ws);
+    compute(job, k, count, ws);
     lock.lock();
     for (size_t i = k; i < k + count; ++i) job.done[i] = 1;
     job.finished += count;

@@ -5,8 +5,8 @@
 // itself, oldest first; with no worker threads that is plain serial order.
 // With a learned ranking, whoever scores a frame's last template ranks the
 // frame too, so the model runs beside the fits rather than after them.
-// The variant reaches the pool only as a ScoringVariant: its two scoring
-// calls and its candidate count.
+// The variant reaches the pool only as a ScoringVariant: its scoring call
+// and its candidate count.
 #pragma once
 
 #include <array>
@@ -45,17 +45,14 @@ struct FrameJob {
 
 // What the pool needs of a program's variant, as values.
 struct ScoringVariant {
-    TemplateScore (*score)(const FrameSamples& f, const FrameContext& ctx, int c, Lcg rng,
-                           FitWorkspace& ws);
-    std::array<TemplateScore, 2> (*score_pair)(const FrameSamples& f, const FrameContext& ctx,
-                                               std::array<int, 2> c, std::array<Lcg, 2> rng,
-                                               FitWorkspace& ws);
+    GroupScores (*score)(const FramePlan& plan, const FrameContext& ctx, size_t k, size_t n,
+                         FitWorkspace& ws);
     int candidates;
 };
 
 template <class Variant>
 ScoringVariant scoring_variant() {
-    return {&score_template<Variant>, &score_template_pair<Variant>, Variant::kCandidates};
+    return {&score_fitted<Variant>, Variant::kCandidates};
 }
 
 class ScoringPool {
@@ -97,13 +94,12 @@ class ScoringPool {
     // Starts fewer when the system will not give more threads or memory:
     // the scores never depend on their number, and the driver scores too.
     void start_workers(size_t unclaimed);
-    void compute(FrameJob& job, size_t k, FitWorkspace& ws);
-    // Templates k and k + 1, fitted side by side.
-    void compute_pair(FrameJob& job, size_t k, FitWorkspace& ws);
+    // Templates k .. k + n, fitted side by side when more than one.
+    void compute(FrameJob& job, size_t k, size_t n, FitWorkspace& ws);
     // The oldest job with an unclaimed template; null when there is none.
     std::shared_ptr<FrameJob> open_job() const;
-    // Claims the job's next template (the next two, when the fit runs
-    // pairs), scores it unlocked, marks it done.
+    // Claims the job's next template (the next group, when the fit runs
+    // groups), scores it unlocked, marks it done.
     void run_one(FrameJob& job, std::unique_lock<std::mutex>& lock, FitWorkspace& ws);
     // The frame's outcome assembled from its scores and ranked by the model;
     // a frame that stops is never ranked (the driver stops there).

@@ -1,6 +1,6 @@
 // The fast fit on the vector kernels (vector_fit_kernels.h): the same 50
 // epochs, draws, winners and updates as train_vector, bit for bit, one fit
-// or two of the same frame at once. Here the per-fit set-up that does not
+// or a group of fits of the same frame at once. Here the per-fit set-up that does not
 // depend on the instruction set: the lanes from the template's index, the
 // samples and their windows, and the presentation order of every epoch
 // (the shuffle depends only on the draws, never on the weights, so all 50
@@ -65,10 +65,14 @@ struct VectorFitArrays {
     }
 };
 
-// One thread's: two fits' arrays and the schedule.
+// The most fits run side by side in one thread: enough that the fits'
+// chains of dependent steps fill one another's waits.
+inline constexpr size_t kFitGroup = 4;
+
+// One thread's: the arrays of a group of fits and the schedule.
 struct VectorFitSpace {
     EpochTable epochs;
-    std::array<VectorFitArrays, 2> fits;
+    std::array<VectorFitArrays, kFitGroup> fits;
 };
 
 // Lays out fit a for template t (loaded, its index ix) on frame f and draws
@@ -148,7 +152,7 @@ inline void finish_vector_fit(const TemplateIndex& ix, const VectorFitArrays& a,
     }
 }
 
-// Runs the laid-out fits (1 or 2) on a vector kernel; isa is avx2 or avx512.
+// Runs the laid-out fits (1 to kFitGroup) on a vector kernel; isa is avx2 or avx512.
 void run_vector_fits(InstructionSet isa, std::span<const VectorFitView> fits);
 
 // train_vector on the kernel of isa (avx2 or avx512); ix is t's index.
@@ -161,19 +165,20 @@ void vector_train_vector(InstructionSet isa, const FrameSamples& f, TemplateFit&
     finish_vector_fit(ix, space.fits[0], t);
 }
 
-// Two fits of frame f side by side, each with its own template (loaded),
-// index and generator: the results and draws of two vector_train_vector.
+// Up to kFitGroup fits of frame f side by side, each with its own template
+// (loaded), index and generator: the results and draws of as many
+// vector_train_vector.
 template <class Variant>
-void vector_train_pair(InstructionSet isa, const FrameSamples& f,
-                       std::span<TemplateFit* const, 2> t,
-                       std::span<const TemplateIndex* const, 2> ix, std::span<Lcg* const, 2> rng,
-                       VectorFitSpace& space) {
-    const std::array<VectorFitView, 2> views = {
-        prepare_vector_fit<Variant>(f, *t[0], *ix[0], *rng[0], space.epochs, space.fits[0]),
-        prepare_vector_fit<Variant>(f, *t[1], *ix[1], *rng[1], space.epochs, space.fits[1])};
-    run_vector_fits(isa, views);
-    finish_vector_fit(*ix[0], space.fits[0], *t[0]);
-    finish_vector_fit(*ix[1], space.fits[1], *t[1]);
+void vector_train_group(InstructionSet isa, const FrameSamples& f,
+                        std::span<TemplateFit* const> t, std::span<const TemplateIndex* const> ix,
+                        std::span<Lcg* const> rng, VectorFitSpace& space) {
+    std::array<VectorFitView, kFitGroup> views{};
+    const size_t n = std::min(t.size(), kFitGroup);
+    for (size_t i = 0; i < n; ++i)
+        views[i] = prepare_vector_fit<Variant>(f, *t[i], *ix[i], *rng[i], space.epochs,
+                                               space.fits[i]);
+    run_vector_fits(isa, std::span(views).first(n));
+    for (size_t i = 0; i < n; ++i) finish_vector_fit(*ix[i], space.fits[i], *t[i]);
 }
 
 }  // namespace match

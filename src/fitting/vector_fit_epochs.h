@@ -1,6 +1,6 @@
-// The epochs of one or two vector fits, shared by the kernels: per
+// The epochs of one to four vector fits, shared by the kernels: per
 // presentation the winner of each fit, then the move of each, so that the
-// two fits' chains overlap. Kernel supplies the instruction set's build of
+// fits' chains overlap. Kernel supplies the instruction set's build of
 // the masks, the search and the move; it is a type of the kernel's own
 // translation unit, so this is instantiated apart in each.
 #pragma once
@@ -25,12 +25,15 @@ void run_vector_epochs(const VectorFitView* fits) {
     }
 }
 
+// count is 1 to 4.
 template <class Kernel>
 void run_kernel_fits(const VectorFitView* fits, int count) {
-    if (count == 2)
-        run_vector_epochs<2, Kernel>(fits);
-    else
-        run_vector_epochs<1, Kernel>(fits);
+    switch (count) {
+        case 4: return run_vector_epochs<4, Kernel>(fits);
+        case 3: return run_vector_epochs<3, Kernel>(fits);
+        case 2: return run_vector_epochs<2, Kernel>(fits);
+        default: return run_vector_epochs<1, Kernel>(fits);
+    }
 }
 
 }  // namespace match

@@ -9,11 +9,11 @@
 // moves every lane of the winner's square, with the reference's operations
 // in their order on every lane, so the bits are those of the scalar fit.
 // A search visits only the blocks that hold a candidate, listed with their
-// lane bits; a move visits every block, with the square's bits of each
-// (one load of a table, no chain of lookups after the winner is known).
-// Given two fits (of one frame: the same samples and epochs), it runs their
-// presentations side by side, so that one fit's chain of dependent steps
-// fills the other's waits.
+// lane bits; a move visits the blocks of the square (AVX2: every block),
+// with the square's bits of each, from tables of the template's index.
+// Given up to four fits (of one frame: the same samples and epochs), it
+// runs their presentations side by side, so that one fit's chain of
+// dependent steps fills the others' waits.
 //
 // Only plain data crosses into these units: nothing inline from a shared
 // header is compiled with wider instructions than the rest of the program.
@@ -64,7 +64,7 @@ struct VectorFitView {
     int32_t epochs;
 };
 
-// count is 1 or 2; two fits share samples and epochs.
+// count is 1 to 4; the fits share samples and epochs.
 void vector_fit_avx2(const VectorFitView* fits, int count);
 void vector_fit_avx512(const VectorFitView* fits, int count);
 

@@ -4,7 +4,7 @@
 // and any caller that has a frame and no screen.
 #pragma once
 
-#include <array>
+#include <algorithm>
 
 #include "recognition/frame_assembly.h"
 #include "recognition/frame_plan.h"
@@ -18,29 +18,17 @@ namespace match {
 // or a ranking of their own.
 template <class Variant>
 FrameRecognition score_frame(const FramePlan& plan, const FrameContext& ctx, FitWorkspace& ws) {
-    if (!fits_in_pairs(ctx, ws)) {
-        return collect_templates(
-            plan, *ctx.templates,
-            [&](size_t k) {
-                return score_template<Variant>(plan.samples, ctx, plan.fitted[k], plan.start_of(k),
-                                               ws);
-            },
-            NoSteps{});
-    }
-    // Two at a time, as the threads score them; a pair's second score waits
-    // for its turn.
-    std::array<TemplateScore, 2> pair;
+    // A group at a time, as the threads score them; a group's later scores
+    // wait for their turn.
+    const size_t group = fit_group_size(ctx, ws);
+    GroupScores scores;
     return collect_templates(
         plan, *ctx.templates,
         [&](size_t k) {
-            if (k % 2 == 1) return pair[1];
-            if (k + 1 == plan.fitted.size())
-                return score_template<Variant>(plan.samples, ctx, plan.fitted[k], plan.start_of(k),
-                                               ws);
-            pair = score_template_pair<Variant>(plan.samples, ctx,
-                                                {plan.fitted[k], plan.fitted[k + 1]},
-                                                {plan.start_of(k), plan.start_of(k + 1)}, ws);
-            return pair[0];
+            if (k % group == 0)
+                scores =
+                    score_fitted<Variant>(plan, ctx, k, std::min(group, plan.fitted.size() - k), ws);
+            return scores[k % group];
         },
         NoSteps{});
 }

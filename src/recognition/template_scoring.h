@@ -24,6 +24,7 @@
 #include "input/template_loading.h"
 #include "recognition/fit_path.h"
 #include "recognition/frame_outcome.h"
+#include "recognition/frame_plan.h"
 #include "recognition/template_library.h"
 #include "state/capacities.h"
 #include "state/lcg.h"
@@ -44,7 +45,8 @@ struct FitWorkspace {
     // The fast fit's kernel: sse2 is the two-lane fit over candidate lists.
     InstructionSet isa = run_instruction_set();
     VectorFitSpace vector;
-    TemplateFit second_fit;  // the other template of a pair fitted side by side
+    // The other templates of a group fitted side by side.
+    std::array<TemplateFit, kFitGroup - 1> group_fits;
 };
 
 inline void set_triple(EnergyRow& row, size_t first, const EnergyTriple& e) {
@@ -172,23 +174,28 @@ TemplateScore score_template(const FrameSamples& f, const FrameContext& ctx, int
     return s;
 }
 
-// Whether templates are fitted two at a time, side by side: on the vector
-// kernels, whose chains of dependent steps leave room for a second fit.
-inline bool fits_in_pairs(const FrameContext& ctx, const FitWorkspace& ws) {
-    return ctx.path == FitPath::fast && ws.isa != InstructionSet::sse2;
+// How many templates are fitted at a time, side by side: a group on the
+// vector kernels, whose chains of dependent steps leave room for others.
+inline size_t fit_group_size(const FrameContext& ctx, const FitWorkspace& ws) {
+    return ctx.path == FitPath::fast && ws.isa != InstructionSet::sse2 ? kFitGroup : 1;
 }
 
-// Templates c[0] and c[1] against the frame, each from its own generator
-// state: the scores and draws of two score_template, the two fits run side
-// by side. A template that cannot be loaded, or is turned away, sends both
-// the plain way, which gives its stop or its rejection.
+// Up to kFitGroup scores, the first ones in use.
+using GroupScores = std::array<TemplateScore, kFitGroup>;
+
+// Templates c[i] against the frame, each from its own generator state
+// rng[i]: the scores and draws of as many score_template, the fits run side
+// by side. A template that cannot be loaded, or is turned away, sends the
+// whole group the plain way, which gives its stop or its rejection.
 template <class Variant>
-std::array<TemplateScore, 2> score_template_pair(const FrameSamples& f, const FrameContext& ctx,
-                                                 std::array<int, 2> c, std::array<Lcg, 2> rng,
-                                                 FitWorkspace& ws) {
-    const std::array<TemplateFit*, 2> fit = {&ws.fit, &ws.second_fit};
-    bool loaded = true;
-    for (size_t i = 0; i < 2 && loaded; ++i) {
+GroupScores score_template_group(const FrameSamples& f, const FrameContext& ctx,
+                                 std::span<const int16_t> c, std::span<const Lcg> rng,
+                                 FitWorkspace& ws) {
+    const size_t n = std::min(c.size(), kFitGroup);
+    std::array<TemplateFit*, kFitGroup> fit{&ws.fit};
+    for (size_t i = 1; i < n; ++i) fit[i] = &ws.group_fits[i - 1];
+    bool loaded = n > 1;
+    for (size_t i = 0; i < n && loaded; ++i) {
         const TemplateRecord& rec = ctx.templates->record(c[i]);
         try {
             loaded = load_for_frame<Variant>(f, rec, c[i], ctx.SearchFactor, *fit[i]);
@@ -196,18 +203,26 @@ std::array<TemplateScore, 2> score_template_pair(const FrameSamples& f, const Fr
             loaded = false;
         }
     }
-    std::array<TemplateScore, 2> out;
+    GroupScores out;
     if (!loaded) {
-        for (size_t i = 0; i < 2; ++i) out[i] = score_template<Variant>(f, ctx, c[i], rng[i], ws);
+        for (size_t i = 0; i < n; ++i) out[i] = score_template<Variant>(f, ctx, c[i], rng[i], ws);
         return out;
     }
-    const std::array<const PreparedTemplate*, 2> pt = {&ctx.templates->prepared(c[0]),
-                                                       &ctx.templates->prepared(c[1])};
-    vector_train_pair<Variant>(ws.isa, f, fit, std::array{&pt[0]->index, &pt[1]->index},
-                               std::array{&rng[0], &rng[1]}, ws.vector);
-    for (size_t i = 0; i < 2; ++i) {
+    std::array<const PreparedTemplate*, kFitGroup> pt{};
+    std::array<const TemplateIndex*, kFitGroup> ix{};
+    std::array<Lcg, kFitGroup> draws{};
+    std::array<Lcg*, kFitGroup> draw{};
+    for (size_t i = 0; i < n; ++i) {
+        pt[i] = &ctx.templates->prepared(c[i]);
+        ix[i] = &pt[i]->index;
+        draws[i] = rng[i];
+        draw[i] = &draws[i];
+    }
+    vector_train_group<Variant>(ws.isa, f, std::span(fit).first(n), std::span(ix).first(n),
+                                std::span(draw).first(n), ws.vector);
+    for (size_t i = 0; i < n; ++i) {
         TemplateScore& s = out[i];
-        s.outcome.index = static_cast<int16_t>(c[i]);
+        s.outcome.index = c[i];
         s.outcome.points = ctx.templates->record(c[i]).count;
         s.outcome.accepted = true;
         try {
@@ -217,6 +232,22 @@ std::array<TemplateScore, 2> score_template_pair(const FrameSamples& f, const Fr
         }
     }
     return out;
+}
+
+// The plan's fitted templates k .. k + n (n from 1 to kFitGroup), each from
+// its start state; more than one are fitted side by side.
+template <class Variant>
+GroupScores score_fitted(const FramePlan& plan, const FrameContext& ctx, size_t k, size_t n,
+                         FitWorkspace& ws) {
+    GroupScores out;
+    if (n == 1) {
+        out[0] = score_template<Variant>(plan.samples, ctx, plan.fitted[k], plan.start_of(k), ws);
+        return out;
+    }
+    std::array<Lcg, kFitGroup> rng{};
+    for (size_t i = 0; i < n; ++i) rng[i] = plan.start_of(k + i);
+    return score_template_group<Variant>(plan.samples, ctx, std::span(plan.fitted).subspan(k, n),
+                                         std::span(rng).first(n), ws);
 }
 
 }  // namespace match

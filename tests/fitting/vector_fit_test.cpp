@@ -52,16 +52,18 @@ struct Template {
     Lcg reference_rng;
 };
 
-// Two random templates fitted to one random frame by the reference; false
-// when either is turned away.
+using Group = std::array<Template, kFitGroup>;
+
+// A group of random templates fitted to one random frame by the reference;
+// false when any is turned away.
 template <class Variant>
-bool reference_pair(uint32_t seed, FrameSamples& f, std::array<Template, 2>& t) {
+bool reference_group(uint32_t seed, FrameSamples& f, Group& t) {
     Random r(seed);
     const int points = r.between(1, 300);
     f = testing::random_samples(r, std::max(1, points / r.between(1, 3)));
     const auto search = static_cast<int16_t>(r.between(1, 12));
     std::vector<int16_t> sequence(static_cast<size_t>(f.pattern_no()));
-    for (size_t i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < t.size(); ++i) {
         const int count = i == 0 ? points : std::clamp(points + r.between(-20, 20), 1, 300);
         t[i].rec = testing::random_record(r, count, r.between(1, 25));
         if (!testing::load<Variant>(f, t[i].rec, search, *t[i].loaded)) return false;
@@ -76,32 +78,42 @@ bool reference_pair(uint32_t seed, FrameSamples& f, std::array<Template, 2>& t) 
 template <class Variant>
 int expect_reference_fits(uint32_t seed, InstructionSet isa, VectorFitSpace& space) {
     FrameSamples f;
-    std::array<Template, 2> t;
-    if (!reference_pair<Variant>(seed, f, t)) return 0;
+    Group t;
+    if (!reference_group<Variant>(seed, f, t)) return 0;
     const auto where = [&] {
         return std::string(Variant::kProgram) + " seed " + std::to_string(seed) + " " +
                std::string(instruction_set_name(isa));
     };
-    std::array<Fitted, 2> pair;
-    for (size_t i = 0; i < 2; ++i) {
+    const auto start = [&](size_t i) { return Lcg{seed * 7 + static_cast<uint32_t>(i)}; };
+    for (size_t i = 0; i < t.size(); ++i) {
         Fitted one;
         *one.fit = *t[i].loaded;
-        one.rng = Lcg{seed * 7 + static_cast<uint32_t>(i)};
+        one.rng = start(i);
         vector_train_vector<Variant>(isa, f, *one.fit, t[i].ix, one.rng, space);
         EXPECT_EQ(differences(*t[i].reference, t[i].reference_rng, one), "") << where();
-        *pair[i].fit = *t[i].loaded;
-        pair[i].rng = Lcg{seed * 7 + static_cast<uint32_t>(i)};
     }
-    vector_train_pair<Variant>(isa, f, std::array{pair[0].fit.get(), pair[1].fit.get()},
-                               std::array<const TemplateIndex*, 2>{&t[0].ix, &t[1].ix},
-                               std::array{&pair[0].rng, &pair[1].rng}, space);
-    for (size_t i = 0; i < 2; ++i)
-        EXPECT_EQ(differences(*t[i].reference, t[i].reference_rng, pair[i]), "")
-            << where() << " in a pair, template " << i;
+    for (size_t n = 2; n <= kFitGroup; ++n) {
+        std::array<Fitted, kFitGroup> group;
+        std::array<TemplateFit*, kFitGroup> fit{};
+        std::array<const TemplateIndex*, kFitGroup> ix{};
+        std::array<Lcg*, kFitGroup> rng{};
+        for (size_t i = 0; i < n; ++i) {
+            *group[i].fit = *t[i].loaded;
+            group[i].rng = start(i);
+            fit[i] = group[i].fit.get();
+            ix[i] = &t[i].ix;
+            rng[i] = &group[i].rng;
+        }
+        vector_train_group<Variant>(isa, f, std::span(fit).first(n), std::span(ix).first(n),
+                                    std::span(rng).first(n), space);
+        for (size_t i = 0; i < n; ++i)
+            EXPECT_EQ(differences(*t[i].reference, t[i].reference_rng, group[i]), "")
+                << where() << " in a group of " << n << ", template " << i;
+    }
     return 1;
 }
 
-TEST(VectorFit, EveryKernelGivesTheReferenceWeightsAndDrawsAloneAndInPairs) {
+TEST(VectorFit, EveryKernelGivesTheReferenceWeightsAndDrawsAloneAndInGroups) {
     auto space = std::make_unique<VectorFitSpace>();
     for (const InstructionSet isa : vector_sets()) {
         int fitted = 0;
@@ -109,7 +121,7 @@ TEST(VectorFit, EveryKernelGivesTheReferenceWeightsAndDrawsAloneAndInPairs) {
             fitted += expect_reference_fits<SingleScale>(seed, isa, *space);
             fitted += expect_reference_fits<PerAxis>(seed, isa, *space);
         }
-        EXPECT_GE(fitted, 20) << "too few accepted pairs to test " << instruction_set_name(isa);
+        EXPECT_GE(fitted, 20) << "too few accepted groups to test " << instruction_set_name(isa);
     }
 }
 
