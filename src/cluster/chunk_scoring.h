@@ -92,8 +92,7 @@ class ChunkScorer {
             const size_t k = items[i].place;
             FitWorkspace& ws = *spaces_[static_cast<size_t>(t)];
             std::vector<TemplateScore>& out = scores[items[i].frame];
-            const GroupScores group =
-                score_fitted<Variant>(plan, ctx_, k, items[i].count, ws);
+            const GroupScores group = score_fitted<Variant>(plan, ctx_, k, items[i].count, ws);
             for (size_t j = 0; j < items[i].count; ++j) out[k + j] = group[j];
         });
         ChunkResults out;

@@ -27,8 +27,9 @@ namespace match {
 
 inline constexpr int kMaxLaneBlocks = (kMaxSupport + kLaneBlock - 1) / kLaneBlock;
 inline constexpr int kMaxLanes = kMaxLaneBlocks * kLaneBlock;
-// The lanes and the spare block after the last (see vector_fit_kernels.h).
-inline constexpr int kMaxLanesAndSpare = kMaxLanes + kLaneBlock;
+// The lanes, the spare block after the last and the unwritten one after it
+// (see vector_fit_kernels.h).
+inline constexpr int kMaxLanesAndSpare = kMaxLanes + 2 * kLaneBlock;
 
 // The schedule's half-widths and learning rates, as set_epoch gives them.
 struct EpochTable {
@@ -83,7 +84,7 @@ VectorFitView prepare_vector_fit(const FrameSamples& f, const TemplateFit& t,
                                  VectorFitArrays& a) {
     const int positions = ix.position_count();
     const int blocks = (positions + kLaneBlock - 1) / kLaneBlock;
-    for (int q = 0; q < (blocks + 1) * kLaneBlock; ++q) {
+    for (int q = 0; q < (blocks + 2) * kLaneBlock; ++q) {
         const bool real = q < positions;
         const auto lane = static_cast<size_t>(q);
         a.px[lane] = real ? ix.positions[lane].x : kOutsideGrid;
@@ -169,14 +170,14 @@ void vector_train_vector(InstructionSet isa, const FrameSamples& f, TemplateFit&
 // (loaded), index and generator: the results and draws of as many
 // vector_train_vector.
 template <class Variant>
-void vector_train_group(InstructionSet isa, const FrameSamples& f,
-                        std::span<TemplateFit* const> t, std::span<const TemplateIndex* const> ix,
-                        std::span<Lcg* const> rng, VectorFitSpace& space) {
+void vector_train_group(InstructionSet isa, const FrameSamples& f, std::span<TemplateFit* const> t,
+                        std::span<const TemplateIndex* const> ix, std::span<Lcg* const> rng,
+                        VectorFitSpace& space) {
     std::array<VectorFitView, kFitGroup> views{};
     const size_t n = std::min(t.size(), kFitGroup);
     for (size_t i = 0; i < n; ++i)
-        views[i] = prepare_vector_fit<Variant>(f, *t[i], *ix[i], *rng[i], space.epochs,
-                                               space.fits[i]);
+        views[i] =
+            prepare_vector_fit<Variant>(f, *t[i], *ix[i], *rng[i], space.epochs, space.fits[i]);
     run_vector_fits(isa, std::span(views).first(n));
     for (size_t i = 0; i < n; ++i) finish_vector_fit(*ix[i], space.fits[i], *t[i]);
 }

@@ -1,15 +1,21 @@
 // The fit's kernel for AVX-512 (F, DQ, BW, VL): one block of 8 lanes a
 // vector, the window and the square as 8-bit lane masks.
 #include "fitting/avx512_intrinsics.h"
-#include "fitting/vector_fit_epochs.h"
 #include "fitting/vector_fit_kernels.h"
 
 namespace match {
 namespace {
 
 constexpr double kNoWinnerFrom = 1000000.0;
+// The most listed blocks a search holds in registers; wider windows loop.
+constexpr int kFixedBlocks = 8;
 
-void build_masks(const VectorFitView& v) {
+// Lists each sample's blocks with candidates; returns the most any sample
+// lists (at least 1) and pads every list to that many with the block that
+// nothing writes, without bits: a search then takes as many blocks for
+// every sample, and nothing in it branches on the sample.
+int build_masks(const VectorFitView& v) {
+    int widest = 1;
     for (int s = 0; s < v.samples; ++s) {
         const int32_t* w = v.window + 4 * s;
         const __m512d i1 = _mm512_set1_pd(w[0]), i2 = _mm512_set1_pd(w[1]);
@@ -27,11 +33,49 @@ void build_masks(const VectorFitView& v) {
             count += k != 0 ? 1 : 0;
         }
         v.window_count[s] = static_cast<int16_t>(count);
+        widest = count > widest ? count : widest;
     }
+    const auto unwritten = static_cast<uint16_t>((v.blocks + 1) << 8);
+    for (int s = 0; s < v.samples; ++s)
+        for (int i = v.window_count[s]; i < widest; ++i)
+            v.window_blocks[s * v.blocks + i] = unwritten;
+    return widest;
 }
 
-// The first lane of the least distance below a million; -1 when none.
-int winner(const VectorFitView& v, int s) {
+// The first lane of the least distance below a million, -1 when none, over
+// the first K entries of the sample's list, the distances in registers.
+template <int K>
+int winner_fixed(const VectorFitView& v, int s) {
+    const __m512d x = _mm512_set1_pd(v.sx[s]), y = _mm512_set1_pd(v.sy[s]);
+    const __m512d inf = _mm512_set1_pd(__builtin_inf());
+    const double* __restrict__ const wx = v.wx;
+    const double* __restrict__ const wy = v.wy;
+    const uint16_t* const list = v.window_blocks + s * v.blocks;
+    __m512d d[K];
+    for (int i = 0; i < K; ++i) {
+        const int at = kLaneBlock * (list[i] >> 8);
+        const auto k = static_cast<__mmask8>(list[i] & 0xFFu);
+        const __m512d dx = _mm512_sub_pd(x, _mm512_loadu_pd(wx + at));
+        const __m512d dy = _mm512_sub_pd(y, _mm512_loadu_pd(wy + at));
+        d[i] = _mm512_mask_add_pd(inf, k, _mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy));
+    }
+    __m512d best = d[0];
+    for (int i = 1; i < K; ++i) best = _mm512_min_pd(best, d[i]);
+    const double least = _mm512_reduce_min_pd(best);
+    const __m512d l = _mm512_set1_pd(least);
+    // Never empty: the least is one of the distances (infinite when no lane
+    // is a candidate, and then every lane equals it).
+    uint64_t equal = 0;
+    for (int i = 0; i < K; ++i)
+        equal |= uint64_t{_mm512_cmp_pd_mask(d[i], l, _CMP_EQ_OQ)} << (kLaneBlock * i);
+    const int bit = __builtin_ctzll(equal);
+    const int lane = kLaneBlock * (list[bit / kLaneBlock] >> 8) + bit % kLaneBlock;
+    // -1 or the lane, without a branch on the sample.
+    return lane | -static_cast<int>(!(least < kNoWinnerFrom));
+}
+
+// The same over any number of listed blocks, through memory.
+int winner_any(const VectorFitView& v, int s) {
     const __m512d x = _mm512_set1_pd(v.sx[s]), y = _mm512_set1_pd(v.sy[s]);
     const __m512d inf = _mm512_set1_pd(__builtin_inf());
     // Locals, since a store through a lane pointer could otherwise alias the view.
@@ -69,6 +113,16 @@ int winner(const VectorFitView& v, int s) {
     }
 }
 
+using Winner = int (*)(const VectorFitView&, int);
+
+// The search for lists of `listed` entries.
+Winner winner_for(int listed) {
+    constexpr Winner fixed[kFixedBlocks] = {winner_fixed<1>, winner_fixed<2>, winner_fixed<3>,
+                                            winner_fixed<4>, winner_fixed<5>, winner_fixed<6>,
+                                            winner_fixed<7>, winner_fixed<8>};
+    return listed <= kFixedBlocks ? fixed[listed - 1] : winner_any;
+}
+
 // Moves the lanes k of block b toward (x, y). Whole-vector stores, so that
 // the next search's loads take their values straight from the stores.
 [[gnu::always_inline]] inline void move_block(double* __restrict__ wx, double* __restrict__ wy,
@@ -84,8 +138,10 @@ int winner(const VectorFitView& v, int s) {
 
 // Moves the square of the epoch's half-width around lane q, or around the
 // origin when q is -1: its two blocks, or every block of a wide square.
-void update(const VectorFitView& v, int s, int q, int epoch) {
-    const int square = (q < 0 ? v.origin : q) * v.square_stride + v.half_width[epoch];
+[[gnu::always_inline]] inline void update(const VectorFitView& v, int s, int q, int epoch) {
+    // The origin when q is -1, without a branch.
+    const int centre = q + ((q >> 31) & (v.origin - q));
+    const int square = centre * v.square_stride + v.half_width[epoch];
     const __m512d x = _mm512_set1_pd(v.sx[s]), y = _mm512_set1_pd(v.sy[s]);
     const __m512d alpha = _mm512_set1_pd(v.alpha[epoch]);
     double* __restrict__ const wx = v.wx;
@@ -100,18 +156,38 @@ void update(const VectorFitView& v, int s, int q, int epoch) {
     for (int b = 0; b < v.blocks; ++b) move_block(wx, wy, b, bits[b], x, y, alpha);
 }
 
-struct Kernel {
-    static void build_masks(const VectorFitView& v) { match::build_masks(v); }
-    static int winner(const VectorFitView& v, int s) { return match::winner(v, s); }
-    static void update(const VectorFitView& v, int s, int q, int epoch) {
-        match::update(v, s, q, epoch);
+// Per presentation the winner of each fit, then the move of each, so that
+// the fits' chains overlap; each fit searches with the form for its lists.
+template <int N>
+void run_epochs(const VectorFitView* fits) {
+    Winner winner[N];
+    for (int i = 0; i < N; ++i) winner[i] = winner_for(build_masks(fits[i]));
+    const int samples = fits[0].samples;
+    for (int epoch = 0; epoch < fits[0].epochs; ++epoch) {
+        for (int t = 0; t < samples; ++t) {
+            int s[N], w[N];
+            for (int i = 0; i < N; ++i) {
+                s[i] = fits[i].order[epoch * samples + t];
+                w[i] = winner[i](fits[i], s[i]);
+            }
+            for (int i = 0; i < N; ++i) update(fits[i], s[i], w[i], epoch);
+        }
     }
-};
+}
 
 }  // namespace
 
 void vector_fit_avx512(const VectorFitView* fits, int count) {
-    run_kernel_fits<Kernel>(fits, count);
+    switch (count) {
+        case 4:
+            return run_epochs<4>(fits);
+        case 3:
+            return run_epochs<3>(fits);
+        case 2:
+            return run_epochs<2>(fits);
+        default:
+            return run_epochs<1>(fits);
+    }
 }
 
 }  // namespace match

@@ -29,10 +29,14 @@ void run_vector_epochs(const VectorFitView* fits) {
 template <class Kernel>
 void run_kernel_fits(const VectorFitView* fits, int count) {
     switch (count) {
-        case 4: return run_vector_epochs<4, Kernel>(fits);
-        case 3: return run_vector_epochs<3, Kernel>(fits);
-        case 2: return run_vector_epochs<2, Kernel>(fits);
-        default: return run_vector_epochs<1, Kernel>(fits);
+        case 4:
+            return run_vector_epochs<4, Kernel>(fits);
+        case 3:
+            return run_vector_epochs<3, Kernel>(fits);
+        case 2:
+            return run_vector_epochs<2, Kernel>(fits);
+        default:
+            return run_vector_epochs<1, Kernel>(fits);
     }
 }
 

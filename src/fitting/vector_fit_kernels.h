@@ -31,7 +31,9 @@ inline constexpr double kOutsideGrid = 1.0e9;
 // as those blocks with their member bits, so that a move visits two blocks
 // instead of all. A square touching fewer names the spare block (the one
 // after the template's last, which no search visits) with no bits; one
-// touching more is marked wide and moved by its per-block bits.
+// touching more is marked wide and moved by its per-block bits. The block
+// after the spare one is never written: the AVX-512 search pads its lists
+// with it.
 struct SquareBlockPair {
     uint8_t block[2];
     uint8_t bits[2];

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "common/random_templates.h"
 #include "fitting/instruction_set.h"
 #include "fitting/template_index.h"
-#include "common/random_templates.h"
 #include "state/variant.h"
 
 namespace match {

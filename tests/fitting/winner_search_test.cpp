@@ -69,9 +69,9 @@ TEST(WinnerSearch, WindowBordersAreInside) {
         int16_t x, y;
         bool inside;
     };
-    for (const auto [x, y, inside] : {Case{26, 30, true}, Case{34, 30, true}, Case{30, 26, true},
-                                      Case{30, 34, true}, Case{25, 30, false},
-                                      Case{30, 35, false}}) {
+    for (const auto [x, y, inside] :
+         {Case{26, 30, true}, Case{34, 30, true}, Case{30, 26, true}, Case{30, 34, true},
+          Case{25, 30, false}, Case{30, 35, false}}) {
         const TemplateFit t = grid_template({{x, y}}, 100, 4);
         const auto expected = inside ? std::pair<int, int>{x, y} : std::pair<int, int>{0, 0};
         EXPECT_EQ(winner(one_sample(0.30f, 0.30f), t), expected) << x << "," << y;
