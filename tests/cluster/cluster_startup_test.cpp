@@ -105,13 +105,15 @@ TEST(ClusterStartup, TheUsersMessagingLayerIsKept) {
     SKIP_WITHOUT_CLUSTER();
     const Inputs in;
     std::vector<std::string> words = mpirun_prefix(2);
-    words.insert(words.end(), {"--mca", "pml", "no-such-layer", program_path("sqmatch-mpi"),
-                               "--seed=1", "t.sup", "3", "f.img", "16", "16", "o", "4"});
+    words.insert(words.end(),
+                 {"--mca", "pml", "no-such-layer", program_path("sqmatch-mpi"), "--seed=1",
+                  "--report=r.jsonl", "t.sup", "3", "f.img", "16", "16", "o", "4"});
     std::string command;
     for (const std::string& w : words) command.append("'").append(w).append("' ");
     command.append("2>err.txt");
     const ProcessResult m = run_process({"/bin/sh", "-c", command}, "", in.dir);
     EXPECT_NE(m.status, 0) << m.out << read_file(in.dir + "/err.txt");
+    EXPECT_FALSE(file_exists(in.dir + "/r.jsonl"));
 }
 
 // Process 0 in one folder, the others in another: a relative frames path
