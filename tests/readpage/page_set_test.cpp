@@ -150,7 +150,7 @@ TEST(PageTemplateSet, EachBundledSetHasItsModel) {
 
 ReadWord word_of(const std::u32string& text) {
     ReadWord w;
-    for (char32_t c : text) w.chars.push_back(ReadChar{Box{}, c, 1.0f, {}});
+    for (char32_t c : text) w.chars.push_back(ReadChar{Box{}, c, 1.0f, {}, {}});
     return w;
 }
 

@@ -3,6 +3,7 @@
 // and the choice of a word's reading by a word list.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -195,6 +196,55 @@ TEST(WordContext, TheCheapestWordOfTheListWins) {
         EXPECT_EQ(std::u32string(got.begin(), got.end()), c.expected)
             << encode_utf8(c.run.front().ch);
     }
+}
+
+// A reading with the ranking's probabilities of it and its alternatives.
+ReadChar read_p(char32_t ch, float p, std::u32string alternatives, std::vector<float> ps) {
+    ReadChar c = read(ch, std::move(alternatives));
+    c.confidence = p;
+    c.alternative_confidence = std::move(ps);
+    return c;
+}
+
+TEST(WordContext, TheRankingsProbabilitiesPriceTheCandidates) {
+    const ReadChar c = read_p(U'u', 0.5f, U"nao", {0.4f, 0.05f, 0.0f});
+    EXPECT_DOUBLE_EQ(*alternative_nats(c, 0), 0.0);
+    EXPECT_NEAR(*alternative_nats(c, 1), std::log(0.5 / 0.4), 1e-6);
+    EXPECT_NEAR(*alternative_nats(c, 3), std::log(0.5 / 1e-4), 1e-4);  // floored
+    EXPECT_FALSE(alternative_nats(read(U'u', U"n"), 1).has_value());   // places only
+    const Lexicon lexicon({"and", "aud", "sand"});
+    // "aud" is a word too, but n is nearly as likely as u and "and" is common.
+    const std::vector<ReadChar> near = {read_p(U'a', 0.9f, U"e", {0.1f}),
+                                        read_p(U'u', 0.5f, U"n", {0.4f}),
+                                        read_p(U'd', 0.9f, U"a", {0.1f})};
+    const std::vector<char32_t> got = lexicon_reading(near, lexicon);
+    EXPECT_EQ(std::u32string(got.begin(), got.end()), U"and");
+    // A third candidate far less likely than the reading is out of reach,
+    // though its place alone would have been within the budget.
+    const std::vector<ReadChar> far = {read_p(U's', 0.99f, U"", {}),
+                                       read_p(U'o', 0.99f, U"ea", {0.004f, 0.001f}),
+                                       read_p(U'n', 0.99f, U"", {}), read_p(U'd', 0.99f, U"", {})};
+    EXPECT_TRUE(lexicon_reading(far, lexicon).empty());
+    std::vector<ReadChar> by_place = far;
+    for (ReadChar& r : by_place) r.alternative_confidence.clear();
+    const std::vector<char32_t> placed = lexicon_reading(by_place, lexicon);
+    EXPECT_EQ(std::u32string(placed.begin(), placed.end()), U"sand");
+}
+
+TEST(WordContext, TakingAnAlternativeKeepsTheProbabilitiesInStep) {
+    ReadPage page;
+    page.blocks.resize(1);
+    page.blocks[0].lines.resize(1);
+    ReadWord w;
+    w.chars = {read_p(U'a', 0.9f, U"e", {0.1f}), read_p(U'u', 0.5f, U"no", {0.4f, 0.1f}),
+               read_p(U'd', 0.9f, U"a", {0.1f})};
+    page.blocks[0].lines[0].words.push_back(w);
+    apply_context(page, Lexicon({"and"}));
+    const ReadChar& c = page.blocks[0].lines[0].words[0].chars[1];
+    EXPECT_EQ(c.ch, U'n');
+    EXPECT_FLOAT_EQ(c.confidence, 0.4f);
+    EXPECT_EQ(c.alternatives, (std::vector<char32_t>{U'u', U'o'}));
+    EXPECT_EQ(c.alternative_confidence, (std::vector<float>{0.5f, 0.1f}));
 }
 
 TEST(WordContext, TrigramsChooseTheLettersOfAWordNotInTheList) {

@@ -52,8 +52,11 @@ ReadChar choose_char(const Recognised& r, const CharPlace& place, const PageTemp
     const std::vector<int16_t>& templates = by_place ? fitting_t : all_t;
     out.ch = ranked.front();
     out.confidence = templates.size() < 2 ? 1.0f : confidence_of(r, templates[0], templates[1]);
-    for (size_t i = 1; i < ranked.size() && out.alternatives.size() < kAlternatives; ++i)
+    const bool probabilities = !r.outcome.probabilities.empty();
+    for (size_t i = 1; i < ranked.size() && out.alternatives.size() < kAlternatives; ++i) {
         out.alternatives.push_back(ranked[i]);
+        if (probabilities) out.alternative_confidence.push_back(confidence_of(r, templates[i], 0));
+    }
     return out;
 }
 

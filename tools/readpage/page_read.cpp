@@ -1,5 +1,7 @@
 #include "page_read.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "char_choice.h"
@@ -250,6 +252,15 @@ void join_quotes(ReadWord& word, double x_height) {
 }
 
 }  // namespace
+
+std::optional<double> alternative_nats(const ReadChar& c, size_t k) {
+    if (c.alternative_confidence.size() != c.alternatives.size()) return std::nullopt;
+    if (k == 0) return 0.0;
+    if (k > c.alternatives.size()) return std::nullopt;
+    constexpr double kFloor = 1e-4;  // a probability below this counts as this
+    return std::log(std::max<double>(c.confidence, kFloor) /
+                    std::max<double>(c.alternative_confidence[k - 1], kFloor));
+}
 
 size_t ReadPage::char_count() const {
     size_t n = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,15 @@ struct ReadChar {
     char32_t ch = kUnknownChar;
     float confidence = 0.0f;             // 0 to 1
     std::vector<char32_t> alternatives;  // the next candidates, best first
+    // With a learned ranking, each alternative's probability (as confidence
+    // is the reading's); else empty.
+    std::vector<float> alternative_confidence;
 };
+
+// What taking alternative k (0: the reading itself) costs against the
+// reading, in nats of the ranking's probabilities; nothing when they are
+// not known.
+std::optional<double> alternative_nats(const ReadChar& c, size_t k);
 
 struct ReadWord {
     Box box;

@@ -10,6 +10,7 @@ namespace {
 // (in nats, against the trigrams' log-likelihood).
 constexpr size_t kDepth = 3;
 constexpr double kPlaceCost = 2.0;
+constexpr double kNatCost = 2.0;  // per nat of the ranking's probabilities
 constexpr double kCaseChangeCost = 3.0;
 constexpr char kEdge = '^';
 
@@ -29,11 +30,16 @@ struct Candidate {
 };
 using Candidates = std::vector<Candidate>;
 
+// A candidate's cost: by the ranking's probabilities when known, else by
+// its place.
 Candidates candidates_of(const ReadChar& c) {
     Candidates out{{c.ch, 0.0}};
-    for (size_t k = 0; k < c.alternatives.size() && out.size() < kDepth; ++k)
-        if (is_letter(c.alternatives[k]))
-            out.push_back({c.alternatives[k], kPlaceCost * static_cast<double>(k + 1)});
+    for (size_t k = 0; k < c.alternatives.size() && out.size() < kDepth; ++k) {
+        if (!is_letter(c.alternatives[k])) continue;
+        const auto nats = alternative_nats(c, k + 1);
+        out.push_back(
+            {c.alternatives[k], nats ? kNatCost * *nats : kPlaceCost * static_cast<double>(k + 1)});
+    }
     return out;
 }
 

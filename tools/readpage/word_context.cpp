@@ -1,5 +1,7 @@
 #include "word_context.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "common_words.h"
@@ -16,6 +18,9 @@ constexpr int kMaxStepCost = 3;
 constexpr size_t kDigitDepth = 3;
 // A common word (in half steps): one step dearer than a rare one, it still wins.
 constexpr int kCommonBonus = 3;
+// With the ranking's probabilities: half steps per nat of a candidate's
+// probability below the reading's.
+constexpr double kHalfStepsPerNat = 1.0;
 // A change of case within a word (in half steps).
 constexpr int kCaseChangeCost = 3;
 
@@ -46,6 +51,15 @@ bool changes_case(const std::vector<char32_t>& before, char32_t c) {
     return is_upper(before.back()) != is_upper(c);
 }
 
+// What the k-th candidate of c costs (in half steps): by the ranking's
+// probabilities when known, else by its place; capped.
+int place_cost(const ReadChar& c, size_t k) {
+    const int cap = 2 * kMaxStepCost;
+    if (const auto nats = alternative_nats(c, k))
+        return std::min(cap, static_cast<int>(std::lround(kHalfStepsPerNat * *nats)));
+    return std::min(cap, 2 * static_cast<int>(k));
+}
+
 struct Search {
     std::span<const ReadChar> run;
     const Lexicon& lexicon;
@@ -71,8 +85,7 @@ struct Search {
         for (size_t k = 0; k <= c.alternatives.size() && k < kContextDepth; ++k) {
             const char32_t cand = k == 0 ? c.ch : c.alternatives[k - 1];
             if (!is_letter(cand)) continue;
-            const int step = 2 * std::min<int>(static_cast<int>(k), kMaxStepCost) +
-                             (changes_case(chosen, cand) ? kCaseChangeCost : 0);
+            const int step = place_cost(c, k) + (changes_case(chosen, cand) ? kCaseChangeCost : 0);
             if (cost + step > budget) break;
             prefix.push_back(lower(cand));
             if (lexicon.has_prefix(prefix)) {
@@ -99,7 +112,16 @@ bool mostly_digits(std::span<const ReadChar> run) {
 
 void take(ReadChar& c, char32_t reading) {
     if (c.ch == reading) return;
-    std::erase(c.alternatives, reading);
+    const auto at = std::find(c.alternatives.begin(), c.alternatives.end(), reading);
+    if (c.alternative_confidence.size() == c.alternatives.size()) {
+        const auto k = at - c.alternatives.begin();
+        const float p = at == c.alternatives.end() ? 0.0f : c.alternative_confidence[size_t(k)];
+        if (at != c.alternatives.end())
+            c.alternative_confidence.erase(c.alternative_confidence.begin() + k);
+        c.alternative_confidence.insert(c.alternative_confidence.begin(), c.confidence);
+        c.confidence = p;
+    }
+    if (at != c.alternatives.end()) c.alternatives.erase(at);
     c.alternatives.insert(c.alternatives.begin(), c.ch);
     c.ch = reading;
 }
