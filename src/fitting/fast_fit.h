@@ -133,16 +133,23 @@ inline void fast_update(const TemplateFit& t, const TemplateIndex& ix, FastFitAr
     }
 }
 
-// shuffle with the same draws and swaps; the remainder by multiplication,
-// exact for every draw (below 2^15) and every n from 1 to 2^15.
-inline void fast_shuffle(std::span<int16_t> sequence, Lcg& rng) {
-    const auto n = static_cast<uint64_t>(sequence.size());
-    const uint64_t inverse = (uint64_t{1} << 32) / n + 1;
-    for (size_t i = 0; i < sequence.size(); ++i) {
-        const auto x = static_cast<uint64_t>(rng.draw());
-        const uint64_t k = x - ((x * inverse) >> 32) * n;
-        std::swap(sequence[i], sequence[static_cast<size_t>(k)]);
+// A draw's remainder by n by multiplication, exact for every draw (below
+// 2^15) and every n from 1 to 2^15.
+struct DrawRemainder {
+    uint64_t n, inverse;
+    explicit DrawRemainder(size_t count)
+        : n(static_cast<uint64_t>(count)), inverse((uint64_t{1} << 32) / n + 1) {}
+    size_t of(int draw) const {
+        const auto x = static_cast<uint64_t>(draw);
+        return static_cast<size_t>(x - ((x * inverse) >> 32) * n);
     }
+};
+
+// shuffle with the same draws and swaps.
+inline void fast_shuffle(std::span<int16_t> sequence, Lcg& rng) {
+    const DrawRemainder remainder(sequence.size());
+    for (size_t i = 0; i < sequence.size(); ++i)
+        std::swap(sequence[i], sequence[remainder.of(rng.draw())]);
 }
 
 // Each position takes the starting weight of its points (they are equal).

@@ -76,11 +76,11 @@ struct VectorFitSpace {
     std::array<VectorFitArrays, kFitGroup> fits;
 };
 
-// Lays out fit a for template t (loaded, its index ix) on frame f and draws
-// its presentation order from rng (which advances by the fit's draws).
+// Lays out fit a for template t (loaded, its index ix) on frame f; its
+// presentation order is drawn apart (draw_orders).
 template <class Variant>
 VectorFitView prepare_vector_fit(const FrameSamples& f, const TemplateFit& t,
-                                 const TemplateIndex& ix, Lcg& rng, const EpochTable& epochs,
+                                 const TemplateIndex& ix, const EpochTable& epochs,
                                  VectorFitArrays& a) {
     const int positions = ix.position_count();
     const int blocks = (positions + kLaneBlock - 1) / kLaneBlock;
@@ -108,14 +108,6 @@ VectorFitView prepare_vector_fit(const FrameSamples& f, const TemplateFit& t,
         a.window[4 * s + 2] = w.j1;
         a.window[4 * s + 3] = w.j2;
     }
-    const std::span<int16_t> first(a.order.data(), samples);
-    for (size_t s = 0; s < samples; ++s) first[s] = static_cast<int16_t>(s);
-    fast_shuffle(first, rng);
-    for (size_t e = 1; e < kEpochs; ++e) {
-        const std::span<int16_t> next(a.order.data() + e * samples, samples);
-        std::copy(next.data() - samples, next.data(), next.data());
-        fast_shuffle(next, rng);
-    }
     VectorFitView v{};
     v.wx = a.wx.data();
     v.wy = a.wy.data();
@@ -140,6 +132,48 @@ VectorFitView prepare_vector_fit(const FrameSamples& f, const TemplateFit& t,
     return v;
 }
 
+// The presentation orders of every epoch of N fits of one frame (`samples`
+// each), fit i's from rng[i]: the draws and swaps of fast_shuffle per fit and
+// epoch, the fits' draws taken in turn so that their generators' chains of
+// dependent steps overlap.
+template <size_t N>
+void draw_orders_of(std::span<VectorFitArrays* const> a, std::span<Lcg* const> rng,
+                    size_t samples) {
+    std::array<Lcg, N> g;
+    for (size_t i = 0; i < N; ++i) {
+        g[i] = *rng[i];
+        for (size_t s = 0; s < samples; ++s) a[i]->order[s] = static_cast<int16_t>(s);
+    }
+    const DrawRemainder remainder(samples);
+    for (size_t e = 0; e < kEpochs; ++e) {
+        std::array<int16_t*, N> order;
+        for (size_t i = 0; i < N; ++i) {
+            order[i] = a[i]->order.data() + e * samples;
+            if (e > 0) std::copy(order[i] - samples, order[i], order[i]);
+        }
+        for (size_t k = 0; k < samples; ++k)
+            for (size_t i = 0; i < N; ++i)
+                std::swap(order[i][k], order[i][remainder.of(g[i].draw())]);
+    }
+    for (size_t i = 0; i < N; ++i) *rng[i] = g[i];
+}
+
+// draw_orders_of for 1 to kFitGroup fits.
+inline void draw_orders(std::span<VectorFitArrays* const> a, std::span<Lcg* const> rng,
+                        size_t samples) {
+    if (samples == 0) return;
+    switch (a.size()) {
+        case 4:
+            return draw_orders_of<4>(a, rng, samples);
+        case 3:
+            return draw_orders_of<3>(a, rng, samples);
+        case 2:
+            return draw_orders_of<2>(a, rng, samples);
+        default:
+            return draw_orders_of<1>(a, rng, samples);
+    }
+}
+
 // The fitted weights back to t's points, and t's schedule where the
 // reference's leaves it.
 inline void finish_vector_fit(const TemplateIndex& ix, const VectorFitArrays& a, TemplateFit& t) {
@@ -160,8 +194,10 @@ void run_vector_fits(InstructionSet isa, std::span<const VectorFitView> fits);
 template <class Variant>
 void vector_train_vector(InstructionSet isa, const FrameSamples& f, TemplateFit& t,
                          const TemplateIndex& ix, Lcg& rng, VectorFitSpace& space) {
-    const VectorFitView view =
-        prepare_vector_fit<Variant>(f, t, ix, rng, space.epochs, space.fits[0]);
+    const VectorFitView view = prepare_vector_fit<Variant>(f, t, ix, space.epochs, space.fits[0]);
+    VectorFitArrays* const a = &space.fits[0];
+    Lcg* const r = &rng;
+    draw_orders({&a, 1}, {&r, 1}, static_cast<size_t>(f.pattern_no()));
     run_vector_fits(isa, {&view, 1});
     finish_vector_fit(ix, space.fits[0], t);
 }
@@ -174,10 +210,13 @@ void vector_train_group(InstructionSet isa, const FrameSamples& f, std::span<Tem
                         std::span<const TemplateIndex* const> ix, std::span<Lcg* const> rng,
                         VectorFitSpace& space) {
     std::array<VectorFitView, kFitGroup> views{};
+    std::array<VectorFitArrays*, kFitGroup> arrays{};
     const size_t n = std::min(t.size(), kFitGroup);
-    for (size_t i = 0; i < n; ++i)
-        views[i] =
-            prepare_vector_fit<Variant>(f, *t[i], *ix[i], *rng[i], space.epochs, space.fits[i]);
+    for (size_t i = 0; i < n; ++i) {
+        views[i] = prepare_vector_fit<Variant>(f, *t[i], *ix[i], space.epochs, space.fits[i]);
+        arrays[i] = &space.fits[i];
+    }
+    draw_orders(std::span(arrays).first(n), rng.first(n), static_cast<size_t>(f.pattern_no()));
     run_vector_fits(isa, std::span(views).first(n));
     for (size_t i = 0; i < n; ++i) finish_vector_fit(*ix[i], space.fits[i], *t[i]);
 }
