@@ -40,11 +40,15 @@ inline std::string cluster_unavailable() {
     } while (0)
 
 // mpirun's arguments for `processes` processes on this machine, whoever runs
-// the tests (CI runs them as root).
+// the tests (CI runs them as root). Each test process gives Open MPI a
+// session folder of its own: launchers started at once race to create the
+// shared one under /tmp, and the loser's run fails before ours begins.
 inline std::vector<std::string> mpirun_prefix(int processes) {
     ::setenv("OMPI_ALLOW_RUN_AS_ROOT", "1", 1);
     ::setenv("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM", "1", 1);
-    return {mpirun_path(), "--oversubscribe", "-n", std::to_string(processes)};
+    static const std::string session_base = make_temp_dir();
+    return {mpirun_path(), "--oversubscribe", "--mca", "orte_tmpdir_base", session_base,
+            "-n", std::to_string(processes)};
 }
 
 inline ProcessResult run_serial(const std::string& program, const std::vector<std::string>& args,
