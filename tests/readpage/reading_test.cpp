@@ -11,6 +11,7 @@
 #include "char_choice.h"
 #include "char_list.h"
 #include "char_marks.h"
+#include "common/process_runner.h"
 #include "page_layout.h"
 #include "tools/raster_fixtures.h"
 #include "trigram_choice.h"
@@ -245,6 +246,45 @@ TEST(WordContext, TakingAnAlternativeKeepsTheProbabilitiesInStep) {
     EXPECT_FLOAT_EQ(c.confidence, 0.4f);
     EXPECT_EQ(c.alternatives, (std::vector<char32_t>{U'u', U'o'}));
     EXPECT_EQ(c.alternative_confidence, (std::vector<float>{0.5f, 0.1f}));
+}
+
+TEST(WordContext, AWideCharacterIsCutWhereTheListReadsTheWordOnlySo) {
+    const Lexicon lexicon({"flat", "bat", "rn", "modern"});
+    const auto word = [](std::u32string text) {
+        ReadWord w;
+        for (char32_t c : text) w.chars.push_back(read(c, U""));
+        return w;
+    };
+    // "dat": no word within reach; its d cut into f and l makes "flat".
+    ReadWord dat = word(U"dat");
+    EXPECT_TRUE(take_split(dat, 0, read(U'f', U"t"), read(U'l', U"I"), lexicon));
+    ASSERT_EQ(dat.chars.size(), 4u);
+    EXPECT_EQ(dat.chars[0].ch, U'f');
+    EXPECT_EQ(dat.chars[1].ch, U'l');
+    // "bat" is a word as read: the cut is not taken.
+    ReadWord bat = word(U"bat");
+    EXPECT_FALSE(take_split(bat, 0, read(U'f', U""), read(U'l', U""), lexicon));
+    EXPECT_EQ(bat.chars.size(), 3u);
+    // "modem" reads as "modern" only with its m cut into r and n.
+    ReadWord modem = word(U"modem");
+    EXPECT_TRUE(take_split(modem, 4, read(U'r', U""), read(U'n', U""), lexicon));
+    EXPECT_EQ(modem.chars.size(), 6u);
+    // A one-letter word and a number are never cut.
+    ReadWord m = word(U"m");
+    EXPECT_FALSE(take_split(m, 0, read(U'r', U""), read(U'n', U""), lexicon));
+    ReadWord digits = word(U"2m0");
+    EXPECT_FALSE(take_split(digits, 1, read(U'r', U""), read(U'n', U""), lexicon));
+}
+
+TEST(Lexicon, NamesNeedACapitalAndAbbreviationsAreLeftOut) {
+    const std::string path = testing::make_temp_dir() + "/words";
+    testing::write_file(path, "bat\nQom\nDAT\nMarch\nmarch\nMcDonald\n");
+    const Lexicon lexicon = load_lexicon(path);
+    EXPECT_TRUE(lexicon.contains("bat", false));
+    EXPECT_TRUE(lexicon.contains("qom", true));
+    EXPECT_FALSE(lexicon.contains("qom", false));
+    EXPECT_TRUE(lexicon.contains("march", false));  // a plain word as well
+    for (const char* gone : {"dat", "mcdonald"}) EXPECT_FALSE(lexicon.contains(gone)) << gone;
 }
 
 TEST(WordContext, TrigramsChooseTheLettersOfAWordNotInTheList) {

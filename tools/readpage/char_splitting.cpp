@@ -27,8 +27,13 @@ float fit_energy(const Recognised& r) {
 
 bool worth_splitting(const PageChar& ch, const Recognised& r, const LineMetrics& m,
                      bool misplaced) {
-    return (fit_energy(r) > kPoorFit || misplaced) && ch.box.cols() > kSplitWidth * m.x_height &&
+    const bool poor = fit_energy(r) > kPoorFit && ch.box.cols() > kSplitWidth * m.x_height;
+    return (poor || (misplaced && ch.box.cols() > kPlacedSplitWidth * m.x_height)) &&
            ch.box.cols() >= 6;
+}
+
+bool worth_offering(const PageChar& ch, const Recognised& r, const LineMetrics& m) {
+    return r.fitted && ch.box.cols() > kOfferWidth * m.x_height && ch.box.cols() >= 6;
 }
 
 std::vector<int32_t> cut_columns(const Bitmap& glyph) {

@@ -23,6 +23,8 @@ inline constexpr size_t kMaxCuts = 3;       // columns tried per character
 // A character read as one that does not fit its place is cut where both
 // pieces fit at least this well and each piece's reading fits its place.
 inline constexpr float kPlacedSplitFit = 0.04f;
+inline constexpr double kPlacedSplitWidth = 1.3;  // x-heights: two letters, not one
+inline constexpr double kOfferWidth = 0.9;        // x-heights: a cut offered to the word list
 
 // The fit of a recognised character: its best template's mean global
 // energy; a large number when nothing was fitted.
@@ -31,6 +33,10 @@ float fit_energy(const Recognised& r);
 // misplaced: the best-ranked character does not fit the place on the line.
 bool worth_splitting(const PageChar& ch, const Recognised& r, const LineMetrics& m,
                      bool misplaced = false);
+
+// A wide character whose cut the word list may take where its fit alone
+// does not call for one.
+bool worth_offering(const PageChar& ch, const Recognised& r, const LineMetrics& m);
 
 // Columns of the glyph (from its left edge) to cut at: the columns of least
 // ink in its middle half, fewest first.

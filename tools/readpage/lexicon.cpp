@@ -19,17 +19,32 @@ std::string plain_lower(std::string_view word) {
     return out;
 }
 
+void sort_unique(std::vector<std::string>& v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+bool holds(const std::vector<std::string>& sorted, std::string_view w) {
+    return std::binary_search(sorted.begin(), sorted.end(), w,
+                              [](std::string_view a, std::string_view b) { return a < b; });
+}
+
 }  // namespace
 
-Lexicon::Lexicon(std::vector<std::string> words) : words_(std::move(words)) {
-    std::sort(words_.begin(), words_.end());
-    words_.erase(std::unique(words_.begin(), words_.end()), words_.end());
+Lexicon::Lexicon(std::vector<std::string> words, std::vector<std::string> names)
+    : words_(std::move(words)) {
+    sort_unique(words_);
+    sort_unique(names);
+    // A name that is also a plain word is a plain word.
+    for (std::string& n : names)
+        if (!holds(words_, n)) names_.push_back(std::move(n));
+    words_.insert(words_.end(), names_.begin(), names_.end());
+    sort_unique(words_);
     trigrams_ = CharTrigrams(words_);
 }
 
-bool Lexicon::contains(std::string_view lower) const {
-    return std::binary_search(words_.begin(), words_.end(), lower,
-                              [](std::string_view a, std::string_view b) { return a < b; });
+bool Lexicon::contains(std::string_view lower, bool capital) const {
+    return holds(words_, lower) && (capital || !holds(names_, lower));
 }
 
 bool Lexicon::has_prefix(std::string_view prefix) const {
@@ -41,14 +56,19 @@ bool Lexicon::has_prefix(std::string_view prefix) const {
 Lexicon load_lexicon(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read word list " + path);
-    std::vector<std::string> words;
+    std::vector<std::string> words, names;
     std::string line;
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
     while (std::getline(in, line)) {
         std::string w = plain_lower(line);
-        if (!w.empty()) words.push_back(std::move(w));
+        if (w.empty()) continue;
+        // A capital after the first letter: abbreviations (DAT, MHz), and the
+        // few names such as McDonald with them, left out.
+        if (std::any_of(line.begin() + 1, line.end(), upper)) continue;
+        (upper(line.front()) ? names : words).push_back(std::move(w));
     }
     if (in.bad()) throw std::runtime_error("cannot read word list " + path);
-    return Lexicon(std::move(words));
+    return Lexicon(std::move(words), std::move(names));
 }
 
 std::string default_lexicon_path() {

@@ -1,7 +1,10 @@
 // A word list to choose a word's reading by: the words of a list of one word
 // a line (Debian's wamerican, /usr/share/dict/american-english, by default),
 // lower-cased, only those of the letters a-z kept, sorted for lookups of
-// words and of their beginnings, with the list's character trigrams.
+// words and of their beginnings, with the list's character trigrams. Names
+// the list holds only with a capital (Qom) are words only when read with
+// one; abbreviations with capitals past their first letter (DAT, MHz) are
+// left out.
 #pragma once
 
 #include <string>
@@ -19,17 +22,20 @@ inline constexpr const char* kLexiconPaths[] = {"/usr/share/dict/american-englis
 class Lexicon {
   public:
     Lexicon() = default;
-    explicit Lexicon(std::vector<std::string> words);
+    // names: the words (lower-cased) that are words only with a capital.
+    explicit Lexicon(std::vector<std::string> words, std::vector<std::string> names = {});
 
     bool empty() const { return words_.empty(); }
     size_t size() const { return words_.size(); }
-    bool contains(std::string_view lower) const;
+    // capital: the word as read begins with a capital.
+    bool contains(std::string_view lower, bool capital = true) const;
     // Whether some word begins with prefix.
     bool has_prefix(std::string_view prefix) const;
     const CharTrigrams& trigrams() const { return trigrams_; }
 
   private:
-    std::vector<std::string> words_;
+    std::vector<std::string> words_;  // names among them
+    std::vector<std::string> names_;
     CharTrigrams trigrams_;
 };
 

@@ -1,6 +1,7 @@
 #include "page_read.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -56,6 +57,19 @@ struct Reading {
     std::vector<Recognised> recognised;
 };
 
+// A cut of a wide character that its fit alone did not call for, kept for
+// the word list to take: its pieces and what they were recognised as.
+struct OptionalSplit {
+    PageChar left, right;
+    Recognised left_read, right_read;
+};
+
+using BoxKey = std::array<int32_t, 4>;
+BoxKey key_of(const Box& b) {
+    return {b.top, b.left, b.bottom, b.right};
+}
+using OptionalSplits = std::map<BoxKey, OptionalSplit>;
+
 // A cut of a character tried: its two pieces and their frames' places.
 struct Trial {
     size_t pending = 0;
@@ -72,7 +86,7 @@ bool misplaced(const Reading& rd, const PageChar& ch, const Recognised& r, const
     return !fits_place(place_of(rd.layout.pieces, ch, m), expected_place(best));
 }
 
-std::vector<Trial> split_trials(const Reading& rd, const PageTemplates& templates,
+std::vector<Trial> split_trials(const Reading& rd, const PageTemplates& templates, bool optional,
                                 std::vector<Bitmap>& frames) {
     std::vector<Trial> trials;
     for (size_t i = 0; i < rd.pending.size(); ++i) {
@@ -81,7 +95,8 @@ std::vector<Trial> split_trials(const Reading& rd, const PageTemplates& template
         const TextLine& line = rd.layout.blocks[p.block].lines[p.line];
         const PageChar& ch = line.chars[p.index];
         const Recognised& r = rd.recognised[size_t(p.frame)];
-        if (!worth_splitting(ch, r, line.metrics, misplaced(rd, ch, r, line.metrics, templates)))
+        if (!worth_splitting(ch, r, line.metrics, misplaced(rd, ch, r, line.metrics, templates)) &&
+            !(optional && worth_offering(ch, r, line.metrics)))
             continue;
         for (int32_t col : cut_columns(char_glyph(rd.layout.pieces, ch))) {
             auto [left, right] = split_at(rd.layout.pieces, ch, col);
@@ -152,13 +167,16 @@ Reading rebuilt(Reading rd, const std::map<size_t, Replacement>& replacements) {
 }
 
 // Touching characters split where a cut fits clearly better than the whole.
-Reading split_touching(Reading rd, const PageTemplates& templates, const ReaderSettings& settings) {
+Reading split_touching(Reading rd, const PageTemplates& templates, const ReaderSettings& settings,
+                       OptionalSplits& optional) {
     std::vector<Bitmap> frames;
-    const std::vector<Trial> trials = split_trials(rd, templates, frames);
+    const std::vector<Trial> trials =
+        split_trials(rd, templates, settings.lexicon != nullptr, frames);
     if (trials.empty()) return rd;
     const std::vector<Recognised> tried =
         recognise_frames(frames, templates, settings.weights, settings.threads);
     std::map<size_t, std::pair<size_t, float>> best;  // pending -> trial, its fit
+    std::map<size_t, std::pair<size_t, float>> offered;
     for (size_t k = 0; k < trials.size(); ++k) {
         const Trial& t = trials[k];
         const Pending& p = rd.pending[t.pending];
@@ -169,12 +187,22 @@ Reading split_touching(Reading rd, const PageTemplates& templates, const ReaderS
         const float whole = fit_energy(r);
         // A whole read as a character that does not fit its place is cut
         // where both pieces fit well and each piece's reading fits its place.
-        const bool placed = misplaced(rd, ch, r, m, templates) && fit <= kPlacedSplitFit &&
+        const bool whole_misplaced = misplaced(rd, ch, r, m, templates);
+        const bool placed = whole_misplaced && fit <= kPlacedSplitFit &&
                             !misplaced(rd, t.left, tried[t.frame], m, templates) &&
                             !misplaced(rd, t.right, tried[t.frame + 1], m, templates);
-        if (fit >= kSplitGain * whole && !placed) continue;
-        const auto at = best.find(t.pending);
-        if (at == best.end() || fit < at->second.second) best[t.pending] = {k, fit};
+        const bool cut =
+            worth_splitting(ch, r, m, whole_misplaced) && (fit < kSplitGain * whole || placed);
+        auto& chosen = cut ? best : offered;
+        const auto at = chosen.find(t.pending);
+        if (at == chosen.end() || fit < at->second.second) chosen[t.pending] = {k, fit};
+    }
+    for (const auto& [pending, trial] : offered) {
+        if (best.contains(pending)) continue;
+        const Trial& t = trials[trial.first];
+        const Pending& p = rd.pending[pending];
+        const PageChar& ch = rd.layout.blocks[p.block].lines[p.line].chars[p.index];
+        optional[key_of(ch.box)] = {t.left, t.right, tried[t.frame], tried[t.frame + 1]};
     }
     if (best.empty()) return rd;
     std::map<size_t, Replacement> rep;
@@ -351,6 +379,30 @@ void finish(ReadPage& page) {
         }
 }
 
+// Wide characters cut where the word list reads the word with the two
+// pieces and not with the whole ("dat" with its d cut into f and l: "flat").
+void split_by_words(ReadPage& page, const PageLayout& layout, const OptionalSplits& optional,
+                    const PageTemplates& templates, const Lexicon& lexicon) {
+    if (optional.empty()) return;
+    for (size_t b = 0; b < page.blocks.size(); ++b)
+        for (size_t l = 0; l < page.blocks[b].lines.size(); ++l) {
+            ReadLine& line = page.blocks[b].lines[l];
+            for (ReadWord& w : line.words)
+                for (size_t i = 0; i < w.chars.size(); ++i) {
+                    const auto at = optional.find(key_of(w.chars[i].box));
+                    if (at == optional.end()) continue;
+                    const OptionalSplit& o = at->second;
+                    ReadChar left = choose_char(
+                        o.left_read, place_of(layout.pieces, o.left, line.metrics), templates);
+                    ReadChar right = choose_char(
+                        o.right_read, place_of(layout.pieces, o.right, line.metrics), templates);
+                    left.box = o.left.box;
+                    right.box = o.right.box;
+                    if (take_split(w, i, std::move(left), std::move(right), lexicon)) ++i;
+                }
+        }
+}
+
 }  // namespace
 
 ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
@@ -360,7 +412,8 @@ ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
     rd.pending = pending_chars(rd.layout, rd.frames);
     rd.recognised = recognise_frames(rd.frames, templates, settings.weights, settings.threads);
     if (settings.merge) rd = merge_broken(std::move(rd), templates, settings);
-    if (settings.split) rd = split_touching(std::move(rd), templates, settings);
+    OptionalSplits optional;
+    if (settings.split) rd = split_touching(std::move(rd), templates, settings, optional);
     const PageLayout& layout = rd.layout;
     const std::vector<Pending>& pending = rd.pending;
     const std::vector<Bitmap>& frames = rd.frames;
@@ -368,7 +421,10 @@ ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
     std::vector<ReadChar> first = choose_all(layout, pending, recognised, templates);
     ReadPage page = assemble(layout, pending, first, ink);
     const bool context = settings.lexicon != nullptr && !settings.lexicon->empty();
-    if (context) apply_context(page, *settings.lexicon);
+    if (context) {
+        split_by_words(page, layout, optional, templates, *settings.lexicon);
+        apply_context(page, *settings.lexicon);
+    }
     if (!settings.adapt || !context) {
         finish(page);
         return page;

@@ -21,6 +21,9 @@ constexpr int kCommonBonus = 3;
 // With the ranking's probabilities: half steps per nat of a candidate's
 // probability below the reading's.
 constexpr double kHalfStepsPerNat = 1.0;
+// A cut of a wide character into two, taken only when the word it makes is
+// this much cheaper than the best word without it (in half steps).
+constexpr int kSplitCost = 2;
 // A change of case within a word (in half steps).
 constexpr int kCaseChangeCost = 3;
 
@@ -74,7 +77,8 @@ struct Search {
         if (found && cost - kCommonBonus >= best_cost) return;
         if (at == run.size()) {
             const int paid = cost - (is_common_word(prefix) ? kCommonBonus : 0);
-            if (lexicon.contains(prefix) && (!found || paid < best_cost)) {
+            if (lexicon.contains(prefix, is_upper(chosen.front())) &&
+                (!found || paid < best_cost)) {
                 best = chosen;
                 best_cost = paid;
                 found = true;
@@ -97,6 +101,14 @@ struct Search {
         }
     }
 };
+
+// The cheapest word of the list the run's candidates spell within the
+// budget (found false when none does).
+Search cheapest_word(std::span<const ReadChar> run, const Lexicon& lexicon) {
+    Search s{run, lexicon, 2 * context_budget(run.size()), {}, {}, {}, 0, false};
+    s.visit(0, 0);
+    return s;
+}
 
 std::string lower_word(std::span<const ReadChar> run) {
     std::string out;
@@ -172,14 +184,41 @@ void correct_word(ReadWord& word, const Lexicon& lexicon) {
         }
         const std::span<ReadChar> run(chars.data() + i, j - i);
         std::vector<char32_t> reading = lexicon_reading(run, lexicon);
-        if (reading.empty() && !lexicon.contains(lower_word(run)))
+        if (reading.empty() && !lexicon.contains(lower_word(run), is_upper(run.front().ch)))
             reading = trigram_reading(run, lexicon.trigrams());
         for (size_t k = 0; k < reading.size(); ++k) take(run[k], reading[k]);
         i = j;
     }
 }
 
+// The run of template characters around position i of chars: [from, to).
+std::pair<size_t, size_t> run_around(const std::vector<ReadChar>& chars, size_t i) {
+    size_t from = i, to = i + 1;
+    while (from > 0 && from_templates(chars[from - 1])) --from;
+    while (to < chars.size() && from_templates(chars[to])) ++to;
+    return {from, to};
+}
+
 }  // namespace
+
+bool take_split(ReadWord& word, size_t i, ReadChar left, ReadChar right, const Lexicon& lexicon) {
+    if (!from_templates(word.chars[i]) || !from_templates(left) || !from_templates(right))
+        return false;
+    const auto [from, to] = run_around(word.chars, i);
+    const std::span<const ReadChar> as_read(word.chars.data() + from, to - from);
+    if (as_read.size() < 2 || mostly_digits(as_read)) return false;
+    std::vector<ReadChar> cut(word.chars.begin(), word.chars.end());
+    cut[i] = std::move(left);
+    cut.insert(cut.begin() + static_cast<ptrdiff_t>(i) + 1, std::move(right));
+    const std::span<ReadChar> run(cut.data() + from, to - from + 1);
+    const Search split = cheapest_word(run, lexicon);
+    if (!split.found) return false;
+    const Search whole = cheapest_word(as_read, lexicon);
+    if (whole.found && whole.best_cost <= split.best_cost + kSplitCost) return false;
+    for (size_t k = 0; k < split.best.size(); ++k) take(run[k], split.best[k]);
+    word.chars = std::move(cut);
+    return true;
+}
 
 int context_budget(size_t n) {
     return 1 + static_cast<int>(n) / 3;
@@ -196,9 +235,7 @@ std::vector<char32_t> one_letter_word(const ReadChar& c) {
 std::vector<char32_t> lexicon_reading(std::span<const ReadChar> run, const Lexicon& lexicon) {
     if (mostly_digits(run)) return {};
     if (run.size() == 1) return one_letter_word(run.front());
-    Search s{run, lexicon, 2 * context_budget(run.size()), {}, {}, {}, 0, false};
-    s.visit(0, 0);
-    return s.best;
+    return cheapest_word(run, lexicon).best;
 }
 
 void apply_context(ReadPage& page, const Lexicon& lexicon) {
