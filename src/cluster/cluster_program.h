@@ -33,8 +33,7 @@ int run_cluster_program(int argc, char** argv) {
         std::fflush(stdout);
         RunSetup none;
         none.status = status;
-        std::vector<uint8_t> bytes = encode_setup(none);
-        broadcast(bytes);
+        send_to_others(mpi, Tag::setup, encode_setup(none));
         return status;
     }
     cl.options.batch = true;

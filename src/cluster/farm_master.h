@@ -119,8 +119,8 @@ class FarmMaster {
         if (!digest) throw failure(msg::cannot_read_frames(in_.image_path, std::strerror(errno)));
         setup_.image_digest = *digest;
         setup_.origin = process_name(0);
-        std::vector<uint8_t> bytes = encode_setup(setup_);
-        broadcast(bytes);
+        const std::vector<uint8_t> bytes = encode_setup(setup_);
+        for (int r = 1; r < mpi_.size(); ++r) outbox_.send(r, Tag::setup, bytes);
         shared_ = true;
     }
 
@@ -239,8 +239,7 @@ class FarmMaster {
         if (!shared_) {
             RunSetup none;
             none.status = status;
-            std::vector<uint8_t> bytes = encode_setup(none);
-            broadcast(bytes);
+            send_to_others(mpi_, Tag::setup, encode_setup(none));
             return;
         }
         local_.reset();

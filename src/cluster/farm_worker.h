@@ -49,10 +49,9 @@ inline std::optional<RunStop> frames_file_problem(const RunSetup& setup, std::FI
 template <class Variant>
 int run_worker(const Options& options, const MpiSession& mpi) {
     const int rank = mpi.rank();
-    std::vector<uint8_t> bytes;
-    broadcast(bytes);
+    const Message first = wait_for(0, {Tag::setup});
     RunSetup setup;
-    if (!decode_setup(bytes, setup)) return 255;
+    if (!decode_setup(first.bytes, setup)) return 255;
     if (!setup.go) return setup.status;
 
     const std::string here = process_name(rank);

@@ -3,7 +3,9 @@
 #include <mpi.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "cluster/launcher_link.h"
@@ -23,10 +25,24 @@ MpiSession::MpiSession(int& argc, char**& argv) {
     hurry_launcher_link();
     MPI_Comm_rank(MPI_COMM_WORLD, &rank_);
     MPI_Comm_size(MPI_COMM_WORLD, &size_);
+    // Open MPI's launcher tells every process; otherwise every process
+    // (none told) splits the world by shared memory, a communicator's
+    // creation that costs each process tens of milliseconds.
+    if (const char* told = std::getenv("OMPI_COMM_WORLD_LOCAL_SIZE")) {
+        on_host_ = told_processes_on_host(told, size_);
+        return;
+    }
     MPI_Comm host = MPI_COMM_NULL;
     MPI_Comm_split_type(MPI_COMM_WORLD, MPI_COMM_TYPE_SHARED, rank_, MPI_INFO_NULL, &host);
     MPI_Comm_size(host, &on_host_);
     MPI_Comm_free(&host);
+}
+
+int told_processes_on_host(std::string_view value, int size) {
+    int n = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (error != std::errc() || end != value.data() + value.size() || n < 1 || n > size) return 1;
+    return n;
 }
 
 int MpiSession::threads(int requested) const {
@@ -45,13 +61,6 @@ std::string process_name(int rank) {
     MPI_Get_processor_name(name, &length);
     return "host " + std::string(name, static_cast<size_t>(length)) + " (process " +
            std::to_string(rank) + ")";
-}
-
-void broadcast(std::vector<uint8_t>& bytes) {
-    uint64_t size = bytes.size();
-    MPI_Bcast(&size, 1, MPI_UINT64_T, 0, MPI_COMM_WORLD);
-    bytes.resize(size);
-    MPI_Bcast(bytes.data(), static_cast<int>(size), MPI_BYTE, 0, MPI_COMM_WORLD);
 }
 
 std::optional<Message> poll(std::optional<int> source, std::initializer_list<Tag> tags) {
@@ -110,6 +119,12 @@ void Outbox::flush() {
 void send_now(int rank, Tag tag, const std::vector<uint8_t>& bytes) {
     MPI_Send(bytes.data(), static_cast<int>(bytes.size()), MPI_BYTE, rank, static_cast<int>(tag),
              MPI_COMM_WORLD);
+}
+
+void send_to_others(const MpiSession& mpi, Tag tag, const std::vector<uint8_t>& bytes) {
+    Outbox outbox;
+    for (int r = 1; r < mpi.size(); ++r) outbox.send(r, tag, bytes);
+    outbox.flush();
 }
 
 }  // namespace match

@@ -10,11 +10,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace match {
 
-enum class Tag : int { hello = 1, chunk = 2, results = 3, end = 4 };
+enum class Tag : int { hello = 1, chunk = 2, results = 3, end = 4, setup = 5 };
 
 // MPI for the life of the object: started for threads that leave MPI to the
 // main thread, ended on destruction.
@@ -38,11 +39,13 @@ class MpiSession {
     int rank_ = 0, size_ = 1, on_host_ = 1;
 };
 
+// The run's processes on this host as Open MPI's launcher tells each process
+// (the value of OMPI_COMM_WORLD_LOCAL_SIZE); 1 when the value is no count
+// from 1 to the run's size.
+int told_processes_on_host(std::string_view value, int size);
+
 // "host NAME (process R)" for messages about this process.
 std::string process_name(int rank);
-
-// The first process's bytes to every process (bytes is replaced on the others).
-void broadcast(std::vector<uint8_t>& bytes);
 
 struct Message {
     int source = 0;
@@ -74,5 +77,10 @@ class Outbox {
 
 // Sends and waits until the message has gone.
 void send_now(int rank, Tag tag, const std::vector<uint8_t>& bytes);
+
+// The first process's bytes to every other process of the run, which each
+// take with wait_for: a process waiting for them sleeps between polls, where
+// in a collective it would spin a core. Returns once all have gone.
+void send_to_others(const MpiSession& mpi, Tag tag, const std::vector<uint8_t>& bytes);
 
 }  // namespace match
