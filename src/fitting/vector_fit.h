@@ -146,7 +146,7 @@ void draw_orders_of(std::span<VectorFitArrays* const> a, std::span<Lcg* const> r
     }
     const DrawRemainder remainder(samples);
     for (size_t e = 0; e < kEpochs; ++e) {
-        std::array<int16_t*, N> order;
+        std::array<int16_t*, N> order{};
         for (size_t i = 0; i < N; ++i) {
             order[i] = a[i]->order.data() + e * samples;
             if (e > 0) std::copy(order[i] - samples, order[i], order[i]);
