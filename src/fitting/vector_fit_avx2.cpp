@@ -126,8 +126,12 @@ void update(const VectorFitView& v, int s, int q, int epoch) {
 }
 
 struct Kernel {
-    static void build_masks(const VectorFitView& v) { match::build_masks(v); }
-    static int winner(const VectorFitView& v, int s) { return match::winner(v, s); }
+    struct Search {};  // one search for every fit
+    static Search build_masks(const VectorFitView& v) {
+        match::build_masks(v);
+        return {};
+    }
+    static int winner(Search, const VectorFitView& v, int s) { return match::winner(v, s); }
     static void update(const VectorFitView& v, int s, int q, int epoch) {
         match::update(v, s, q, epoch);
     }

@@ -1,6 +1,7 @@
 // The fit's kernel for AVX-512 (F, DQ, BW, VL): one block of 8 lanes a
 // vector, the window and the square as 8-bit lane masks.
 #include "fitting/avx512_intrinsics.h"
+#include "fitting/vector_fit_epochs.h"
 #include "fitting/vector_fit_kernels.h"
 
 namespace match {
@@ -156,38 +157,19 @@ Winner winner_for(int listed) {
     for (int b = 0; b < v.blocks; ++b) move_block(wx, wy, b, bits[b], x, y, alpha);
 }
 
-// Per presentation the winner of each fit, then the move of each, so that
-// the fits' chains overlap; each fit searches with the form for its lists.
-template <int N>
-void run_epochs(const VectorFitView* fits) {
-    Winner winner[N];
-    for (int i = 0; i < N; ++i) winner[i] = winner_for(build_masks(fits[i]));
-    const int samples = fits[0].samples;
-    for (int epoch = 0; epoch < fits[0].epochs; ++epoch) {
-        for (int t = 0; t < samples; ++t) {
-            int s[N], w[N];
-            for (int i = 0; i < N; ++i) {
-                s[i] = fits[i].order[epoch * samples + t];
-                w[i] = winner[i](fits[i], s[i]);
-            }
-            for (int i = 0; i < N; ++i) update(fits[i], s[i], w[i], epoch);
-        }
+struct Kernel {
+    using Search = Winner;  // the form for the fit's lists
+    static Search build_masks(const VectorFitView& v) { return winner_for(match::build_masks(v)); }
+    static int winner(Search search, const VectorFitView& v, int s) { return search(v, s); }
+    static void update(const VectorFitView& v, int s, int q, int epoch) {
+        match::update(v, s, q, epoch);
     }
-}
+};
 
 }  // namespace
 
 void vector_fit_avx512(const VectorFitView* fits, int count) {
-    switch (count) {
-        case 4:
-            return run_epochs<4>(fits);
-        case 3:
-            return run_epochs<3>(fits);
-        case 2:
-            return run_epochs<2>(fits);
-        default:
-            return run_epochs<1>(fits);
-    }
+    run_kernel_fits<Kernel>(fits, count);
 }
 
 }  // namespace match

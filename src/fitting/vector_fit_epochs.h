@@ -11,14 +11,16 @@ namespace match {
 
 template <int N, class Kernel>
 void run_vector_epochs(const VectorFitView* fits) {
-    for (int i = 0; i < N; ++i) Kernel::build_masks(fits[i]);
+    // Per fit, what build_masks says of its search (the kernel's own type).
+    typename Kernel::Search search[N];
+    for (int i = 0; i < N; ++i) search[i] = Kernel::build_masks(fits[i]);
     const int samples = fits[0].samples;
     for (int epoch = 0; epoch < fits[0].epochs; ++epoch) {
         for (int t = 0; t < samples; ++t) {
             int s[N], w[N];
             for (int i = 0; i < N; ++i) {
                 s[i] = fits[i].order[epoch * samples + t];
-                w[i] = Kernel::winner(fits[i], s[i]);
+                w[i] = Kernel::winner(search[i], fits[i], s[i]);
             }
             for (int i = 0; i < N; ++i) Kernel::update(fits[i], s[i], w[i], epoch);
         }
