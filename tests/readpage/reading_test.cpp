@@ -269,6 +269,11 @@ TEST(WordContext, AWideCharacterIsCutWhereTheListReadsTheWordOnlySo) {
     ReadWord modem = word(U"modem");
     EXPECT_TRUE(take_split(modem, 4, read(U'r', U""), read(U'n', U""), lexicon));
     EXPECT_EQ(modem.chars.size(), 6u);
+    // "Bat" inside a sentence: the capital costs more than the cut.
+    ReadWord capital = word(U"Bat");
+    EXPECT_FALSE(take_split(capital, 0, read(U'f', U""), read(U'l', U""), lexicon, true));
+    EXPECT_TRUE(take_split(capital, 0, read(U'f', U""), read(U'l', U""), lexicon, false));
+    EXPECT_EQ(capital.chars[0].ch, U'f');
     // A one-letter word and a number are never cut.
     ReadWord m = word(U"m");
     EXPECT_FALSE(take_split(m, 0, read(U'r', U""), read(U'n', U""), lexicon));

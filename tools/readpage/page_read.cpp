@@ -384,10 +384,11 @@ void finish(ReadPage& page) {
 void split_by_words(ReadPage& page, const PageLayout& layout, const OptionalSplits& optional,
                     const PageTemplates& templates, const Lexicon& lexicon) {
     if (optional.empty()) return;
-    for (size_t b = 0; b < page.blocks.size(); ++b)
+    for (size_t b = 0; b < page.blocks.size(); ++b) {
+        bool sentence_start = true;  // a block begins a sentence; . ! ? end one
         for (size_t l = 0; l < page.blocks[b].lines.size(); ++l) {
             ReadLine& line = page.blocks[b].lines[l];
-            for (ReadWord& w : line.words)
+            for (ReadWord& w : line.words) {
                 for (size_t i = 0; i < w.chars.size(); ++i) {
                     const auto at = optional.find(key_of(w.chars[i].box));
                     if (at == optional.end()) continue;
@@ -398,9 +399,15 @@ void split_by_words(ReadPage& page, const PageLayout& layout, const OptionalSpli
                         o.right_read, place_of(layout.pieces, o.right, line.metrics), templates);
                     left.box = o.left.box;
                     right.box = o.right.box;
-                    if (take_split(w, i, std::move(left), std::move(right), lexicon)) ++i;
+                    if (take_split(w, i, std::move(left), std::move(right), lexicon,
+                                   sentence_start))
+                        ++i;
                 }
+                const char32_t last = w.chars.empty() ? U' ' : w.chars.back().ch;
+                sentence_start = last == U'.' || last == U'!' || last == U'?';
+            }
         }
+    }
 }
 
 }  // namespace

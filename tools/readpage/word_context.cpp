@@ -21,9 +21,12 @@ constexpr int kCommonBonus = 3;
 // With the ranking's probabilities: half steps per nat of a candidate's
 // probability below the reading's.
 constexpr double kHalfStepsPerNat = 1.0;
-// A cut of a wide character into two, taken only when the word it makes is
-// this much cheaper than the best word without it (in half steps).
-constexpr int kSplitCost = 2;
+// A cut of a wide character into two is taken only when the word it makes
+// is cheaper by more than this than the best word without it (half steps).
+constexpr int kSplitCost = 1;
+// A word beginning with a capital inside a sentence, against one that does
+// not, when a cut is weighed (in half steps).
+constexpr int kMidCapitalCost = 3;
 // A change of case within a word (in half steps).
 constexpr int kCaseChangeCost = 3;
 
@@ -201,7 +204,8 @@ std::pair<size_t, size_t> run_around(const std::vector<ReadChar>& chars, size_t 
 
 }  // namespace
 
-bool take_split(ReadWord& word, size_t i, ReadChar left, ReadChar right, const Lexicon& lexicon) {
+bool take_split(ReadWord& word, size_t i, ReadChar left, ReadChar right, const Lexicon& lexicon,
+                bool sentence_start) {
     if (!from_templates(word.chars[i]) || !from_templates(left) || !from_templates(right))
         return false;
     const auto [from, to] = run_around(word.chars, i);
@@ -214,7 +218,13 @@ bool take_split(ReadWord& word, size_t i, ReadChar left, ReadChar right, const L
     const Search split = cheapest_word(run, lexicon);
     if (!split.found) return false;
     const Search whole = cheapest_word(as_read, lexicon);
-    if (whole.found && whole.best_cost <= split.best_cost + kSplitCost) return false;
+    // A capital inside a sentence is less likely than a small letter.
+    const auto capital_cost = [&](const Search& s) {
+        return !sentence_start && !s.best.empty() && is_upper(s.best.front()) ? kMidCapitalCost : 0;
+    };
+    if (whole.found &&
+        whole.best_cost + capital_cost(whole) <= split.best_cost + capital_cost(split) + kSplitCost)
+        return false;
     for (size_t k = 0; k < split.best.size(); ++k) take(run[k], split.best[k]);
     word.chars = std::move(cut);
     return true;

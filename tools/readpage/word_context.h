@@ -27,7 +27,9 @@ void apply_context(ReadPage& page, const Lexicon& lexicon);
 // Character i of the word replaced by the two pieces of its cut, where the
 // run of letters holding it is no word of the list as read but is one with
 // the pieces (their candidates read as the list's search reads them); the
-// word is changed so and true returned.
-bool take_split(ReadWord& word, size_t i, ReadChar left, ReadChar right, const Lexicon& lexicon);
+// word is changed so and true returned. Inside a sentence (sentence_start
+// false) a reading with a capital first letter costs more.
+bool take_split(ReadWord& word, size_t i, ReadChar left, ReadChar right, const Lexicon& lexicon,
+                bool sentence_start = true);
 
 }  // namespace match
