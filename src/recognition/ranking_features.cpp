@@ -12,6 +12,7 @@ constexpr double kGlyphGrid = 300.0;  // support points lie in 0..299 on both ax
 constexpr int kEnergy = 0, kPlace = kCriteria, kStandard = 2 * kCriteria;
 constexpr int kSingle = 3 * kCriteria, kGap = kSingle + 16, kPlaceSum = kGap + kCriteria;
 constexpr int kPlaceSumRank = kPlaceSum + 1, kZSum = kPlaceSum + 2;
+constexpr int kMiss = kZSum + 1, kMissPlace = kMiss + 3;
 constexpr std::array<int, kCriteria> kSumWeights = {3, 3, 3, 0, 0, 0, 1, 1, 1};
 
 // Places of values: the lower values, and those of a lower index among
@@ -112,6 +113,24 @@ void set_relative(std::span<const TemplateOutcome> templates, std::vector<Featur
     for (size_t t = 0; t < rows.size(); ++t) rows[t][kPlaceSumRank] = static_cast<float>(place[t]);
 }
 
+// The shape distances of every template and their places among the frame's.
+void set_misses(std::span<const TemplateShape> shapes, const FrameFacts& frame,
+                std::vector<FeatureRow>& rows) {
+    for (size_t t = 0; t < rows.size(); ++t) {
+        const double ink = mean_distance(frame.map, shapes[t].map);
+        const double back = mean_distance(shapes[t].map, frame.map);
+        rows[t][kMiss] = static_cast<float>(ink);
+        rows[t][kMiss + 1] = static_cast<float>(back);
+        rows[t][kMiss + 2] = static_cast<float>(ink + back);
+    }
+    for (int k = 0; k < 3; ++k) {
+        const std::vector<int> place =
+            places_of(rows.size(), [&](size_t t) { return rows[t][kMiss + k]; });
+        for (size_t t = 0; t < rows.size(); ++t)
+            rows[t][kMissPlace + k] = static_cast<float>(place[t]);
+    }
+}
+
 }  // namespace
 
 const std::array<std::string_view, kFeatureCount> kFeatureNames = {
@@ -170,10 +189,19 @@ const std::array<std::string_view, kFeatureCount> kFeatureNames = {
     "place_sum",
     "place_sum_place",
     "z_sum",
+    "ink_miss",
+    "template_miss",
+    "shape_miss",
+    "ink_miss_place",
+    "template_miss_place",
+    "shape_miss_place",
 };
 
 TemplateShape template_shape(const TemplateRecord& record) {
     if (record.points.empty()) return {};
+    std::vector<std::pair<double, double>> points;
+    points.reserve(record.points.size());
+    for (const auto& [r, c] : record.points) points.emplace_back(r, c);
     int lo_r = record.points[0].first, hi_r = lo_r;
     int lo_c = record.points[0].second, hi_c = lo_c;
     for (const auto& [r, c] : record.points) {
@@ -182,11 +210,17 @@ TemplateShape template_shape(const TemplateRecord& record) {
         lo_c = std::min<int>(lo_c, c);
         hi_c = std::max<int>(hi_c, c);
     }
-    return {static_cast<float>(hi_r - lo_r + 1), static_cast<float>(hi_c - lo_c + 1)};
+    return {static_cast<float>(hi_r - lo_r + 1), static_cast<float>(hi_c - lo_c + 1),
+            shape_map(points)};
 }
 
 FrameFacts frame_facts(const FrameSamples& f, const FrameGeometry& geo) {
-    return {f.pattern_no(), geo.image_v, geo.image_h, f.image_width, f.image_height};
+    std::vector<std::pair<double, double>> points;
+    points.reserve(static_cast<size_t>(f.pattern_no()));
+    for (size_t k = 0; k + 1 < f.input_data.size(); k += 2)
+        points.emplace_back(f.input_data[k], f.input_data[k + 1]);
+    return {f.pattern_no(), geo.image_v, geo.image_h, f.image_width, f.image_height,
+            shape_map(points)};
 }
 
 std::vector<FeatureRow> ranking_features(std::span<const TemplateOutcome> templates,
@@ -211,6 +245,7 @@ std::vector<FeatureRow> ranking_features(std::span<const TemplateOutcome> templa
     for (size_t t = 0; t < templates.size(); ++t)
         set_single(rows[t], templates[t], shapes[t], frame);
     set_relative(templates, rows);
+    set_misses(shapes, frame, rows);
     return rows;
 }
 

@@ -14,25 +14,29 @@
 
 #include "input/support_file.h"
 #include "recognition/frame_outcome.h"
+#include "recognition/shape_distance.h"
 #include "state/capacities.h"
 #include "state/frame_record.h"
 
 namespace match {
 
-inline constexpr int kFeatureCount = 55;
+inline constexpr int kFeatureCount = 61;
 using FeatureRow = std::array<float, kFeatureCount>;
 
 // The names in feature order: e0..e8 energies, place0..place8 places (0 is
 // the best), z0..z8 standardised energies, the single features, then
 // zgap0..zgap8 (z less the frame's least z of a fitted template), the place
 // sum with weights 3,3,3,0,0,0,1,1,1, its place among the frame's, and the
-// sum of z over criteria 0-2 and 6-8.
+// sum of z over criteria 0-2 and 6-8, then the unfitted shape distances
+// (ink_miss: the frame's samples from the template's points; template_miss:
+// back; shape_miss: their sum) and their places among the frame's templates.
 extern const std::array<std::string_view, kFeatureCount> kFeatureNames;
 
 // Extents of a template's support points in glyph-grid units (point count
-// 0 gives 0 x 0).
+// 0 gives 0 x 0) and their shape map.
 struct TemplateShape {
     float rows = 0.0f, cols = 0.0f;
+    ShapeMap map;  // of the support points
 };
 
 TemplateShape template_shape(const TemplateRecord& record);
@@ -43,6 +47,7 @@ struct FrameFacts {
     int32_t samples = 0;
     int32_t frame_rows = 0, frame_cols = 0;
     int32_t ink_rows = 0, ink_cols = 0;
+    ShapeMap map;  // of the samples
 };
 
 // The facts of a frame from its samples (whose x runs down the rows).
