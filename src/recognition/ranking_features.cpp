@@ -12,7 +12,8 @@ constexpr double kGlyphGrid = 300.0;  // support points lie in 0..299 on both ax
 constexpr int kEnergy = 0, kPlace = kCriteria, kStandard = 2 * kCriteria;
 constexpr int kSingle = 3 * kCriteria, kGap = kSingle + 16, kPlaceSum = kGap + kCriteria;
 constexpr int kPlaceSumRank = kPlaceSum + 1, kZSum = kPlaceSum + 2;
-constexpr int kMiss = kZSum + 1, kMissPlace = kMiss + 3;
+constexpr int kMiss = kZSum + 1, kMissPlace = kMiss + 3, kFar = kMissPlace + 3;
+constexpr double kFarLimit = 0.125;  // of the unit box
 constexpr std::array<int, kCriteria> kSumWeights = {3, 3, 3, 0, 0, 0, 1, 1, 1};
 
 // Places of values: the lower values, and those of a lower index among
@@ -122,6 +123,14 @@ void set_misses(std::span<const TemplateShape> shapes, const FrameFacts& frame,
         rows[t][kMiss] = static_cast<float>(ink);
         rows[t][kMiss + 1] = static_cast<float>(back);
         rows[t][kMiss + 2] = static_cast<float>(ink + back);
+        rows[t][kFar] = static_cast<float>(far_share(frame.map, shapes[t].map, kFarLimit));
+        rows[t][kFar + 1] = static_cast<float>(far_share(shapes[t].map, frame.map, kFarLimit));
+    }
+    for (int k = 0; k < 2; ++k) {
+        const std::vector<int> place =
+            places_of(rows.size(), [&](size_t t) { return rows[t][kFar + k]; });
+        for (size_t t = 0; t < rows.size(); ++t)
+            rows[t][kFar + 2 + k] = static_cast<float>(place[t]);
     }
     for (int k = 0; k < 3; ++k) {
         const std::vector<int> place =
@@ -195,6 +204,10 @@ const std::array<std::string_view, kFeatureCount> kFeatureNames = {
     "ink_miss_place",
     "template_miss_place",
     "shape_miss_place",
+    "ink_far",
+    "template_far",
+    "ink_far_place",
+    "template_far_place",
 };
 
 TemplateShape template_shape(const TemplateRecord& record) {

@@ -20,7 +20,7 @@
 
 namespace match {
 
-inline constexpr int kFeatureCount = 61;
+inline constexpr int kFeatureCount = 65;
 using FeatureRow = std::array<float, kFeatureCount>;
 
 // The names in feature order: e0..e8 energies, place0..place8 places (0 is

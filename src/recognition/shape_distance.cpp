@@ -73,4 +73,11 @@ double mean_distance(const ShapeMap& of, const ShapeMap& to) {
     return sum / static_cast<double>(of.cells.size());
 }
 
+double far_share(const ShapeMap& of, const ShapeMap& to, double limit) {
+    if (of.cells.empty()) return 0.0;
+    int far = 0;
+    for (int16_t c : of.cells) far += to.distance[static_cast<size_t>(c)] > limit ? 1 : 0;
+    return far / static_cast<double>(of.cells.size());
+}
+
 }  // namespace match

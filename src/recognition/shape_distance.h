@@ -29,4 +29,7 @@ ShapeMap shape_map(std::span<const std::pair<double, double>> points);
 // has no points.
 double mean_distance(const ShapeMap& of, const ShapeMap& to);
 
+// Share of the points of `of` farther than `limit` from the shape of `to`.
+double far_share(const ShapeMap& of, const ShapeMap& to, double limit);
+
 }  // namespace match
