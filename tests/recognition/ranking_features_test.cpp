@@ -31,8 +31,8 @@ TEST(RankingFeatures, AHandWorkedFrame) {
         outcome(1, 30, true, {3, 2, 0, 0, 0, 0, 4, 1, 5}),
         outcome(2, 5, false, rejected_row()),
     };
-    const std::vector<TemplateShape> shapes = {{150, 150}, {300, 100}, {0, 0}};
-    const FrameFacts frame{10, 64, 64, 32, 16};
+    const std::vector<TemplateShape> shapes = {{150, 150, {}}, {300, 100, {}}, {0, 0, {}}};
+    const FrameFacts frame{10, 64, 64, 32, 16, {}};
     const auto rows = ranking_features(t, shapes, frame);
     ASSERT_EQ(rows.size(), 3u);
     struct Expect {
@@ -71,6 +71,45 @@ TEST(RankingFeatures, AHandWorkedFrame) {
     };
     for (const Expect& e : expected) {
         for (size_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(feature(rows[k], e.name), e.values[k], 1e-6) << e.name << " of " << k;
+    }
+}
+
+// A frame of one sample against a template of one point and one of a flat
+// pair (their maps worked out in shape_distance_test): the distances both
+// ways, the shares beyond an eighth of the box, and their places.
+TEST(RankingFeatures, ShapeDistancesAndTheirPlaces) {
+    FrameSamples f;
+    f.input_data = {0.25f, -0.5f};
+    const FrameFacts frame = frame_facts(f, FrameGeometry{64, 64, 8});
+    TemplateRecord one, pair;
+    one.count = 1;
+    one.points = {{100, 200}};
+    pair.count = 2;
+    pair.points = {{0, 0}, {0, 10}};
+    const std::vector<TemplateShape> shapes = {template_shape(pair), template_shape(one)};
+    const std::vector<TemplateOutcome> t = {outcome(0, 2, true, {}), outcome(1, 1, true, {})};
+    const auto rows = ranking_features(t, shapes, frame);
+    const double half = 1.0 / 24.0, near = std::sqrt(2.0) * half;
+    const double across = std::hypot(half, 0.5 - half);
+    struct Expect {
+        const char* name;
+        double values[2];
+    };
+    const std::vector<Expect> expected = {
+        {"ink_miss", {across, near}},
+        {"template_miss", {across, near}},
+        {"shape_miss", {2 * across, 2 * near}},
+        {"ink_miss_place", {1, 0}},
+        {"template_miss_place", {1, 0}},
+        {"shape_miss_place", {1, 0}},
+        {"ink_far", {1, 0}},
+        {"template_far", {1, 0}},
+        {"ink_far_place", {1, 0}},
+        {"template_far_place", {1, 0}},
+    };
+    for (const Expect& e : expected) {
+        for (size_t k = 0; k < 2; ++k)
             EXPECT_NEAR(feature(rows[k], e.name), e.values[k], 1e-6) << e.name << " of " << k;
     }
 }
