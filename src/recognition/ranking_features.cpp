@@ -12,8 +12,8 @@ constexpr double kGlyphGrid = 300.0;  // support points lie in 0..299 on both ax
 constexpr int kEnergy = 0, kPlace = kCriteria, kStandard = 2 * kCriteria;
 constexpr int kSingle = 3 * kCriteria, kGap = kSingle + 16, kPlaceSum = kGap + kCriteria;
 constexpr int kPlaceSumRank = kPlaceSum + 1, kZSum = kPlaceSum + 2;
-constexpr int kMiss = kZSum + 1, kMissPlace = kMiss + 3, kFar = kMissPlace + 3;
-constexpr double kFarLimit = 0.125;  // of the unit box
+constexpr int kMiss = kZSum + 1, kMissKinds = 5;
+constexpr double kFarLimit = 0.125;  // of the unit box: about a sample spacing
 constexpr std::array<int, kCriteria> kSumWeights = {3, 3, 3, 0, 0, 0, 1, 1, 1};
 
 // Places of values: the lower values, and those of a lower index among
@@ -114,29 +114,23 @@ void set_relative(std::span<const TemplateOutcome> templates, std::vector<Featur
     for (size_t t = 0; t < rows.size(); ++t) rows[t][kPlaceSumRank] = static_cast<float>(place[t]);
 }
 
-// The shape distances of every template and their places among the frame's.
+// The shape distances of every template, and each less the frame's least.
 void set_misses(std::span<const TemplateShape> shapes, const FrameFacts& frame,
                 std::vector<FeatureRow>& rows) {
     for (size_t t = 0; t < rows.size(); ++t) {
-        const double ink = mean_distance(frame.map, shapes[t].map);
-        const double back = mean_distance(shapes[t].map, frame.map);
-        rows[t][kMiss] = static_cast<float>(ink);
-        rows[t][kMiss + 1] = static_cast<float>(back);
-        rows[t][kMiss + 2] = static_cast<float>(ink + back);
-        rows[t][kFar] = static_cast<float>(far_share(frame.map, shapes[t].map, kFarLimit));
-        rows[t][kFar + 1] = static_cast<float>(far_share(shapes[t].map, frame.map, kFarLimit));
+        const ShapeMap& map = shapes[t].map;
+        const double ink = mean_distance(frame.map, map), back = mean_distance(map, frame.map);
+        const double values[kMissKinds] = {ink, back, ink + back,
+                                           far_share(frame.map, map, kFarLimit),
+                                           far_share(map, frame.map, kFarLimit)};
+        for (int k = 0; k < kMissKinds; ++k) rows[t][kMiss + k] = static_cast<float>(values[k]);
     }
-    for (int k = 0; k < 2; ++k) {
-        const std::vector<int> place =
-            places_of(rows.size(), [&](size_t t) { return rows[t][kFar + k]; });
+    for (int k = 0; k < kMissKinds; ++k) {
+        float least = 0.0f;
         for (size_t t = 0; t < rows.size(); ++t)
-            rows[t][kFar + 2 + k] = static_cast<float>(place[t]);
-    }
-    for (int k = 0; k < 3; ++k) {
-        const std::vector<int> place =
-            places_of(rows.size(), [&](size_t t) { return rows[t][kMiss + k]; });
-        for (size_t t = 0; t < rows.size(); ++t)
-            rows[t][kMissPlace + k] = static_cast<float>(place[t]);
+            if (t == 0 || rows[t][kMiss + k] < least) least = rows[t][kMiss + k];
+        for (FeatureRow& row : rows)
+            row[kMiss + kMissKinds + k] = static_cast<float>(double{row[kMiss + k]} - least);
     }
 }
 
@@ -201,13 +195,13 @@ const std::array<std::string_view, kFeatureCount> kFeatureNames = {
     "ink_miss",
     "template_miss",
     "shape_miss",
-    "ink_miss_place",
-    "template_miss_place",
-    "shape_miss_place",
     "ink_far",
     "template_far",
-    "ink_far_place",
-    "template_far_place",
+    "ink_miss_gap",
+    "template_miss_gap",
+    "shape_miss_gap",
+    "ink_far_gap",
+    "template_far_gap",
 };
 
 TemplateShape template_shape(const TemplateRecord& record) {

@@ -29,7 +29,8 @@ using FeatureRow = std::array<float, kFeatureCount>;
 // sum with weights 3,3,3,0,0,0,1,1,1, its place among the frame's, and the
 // sum of z over criteria 0-2 and 6-8, then the unfitted shape distances
 // (ink_miss: the frame's samples from the template's points; template_miss:
-// back; shape_miss: their sum) and their places among the frame's templates.
+// back; shape_miss: their sum; ink_far, template_far: the shares farther
+// than an eighth of the box) and each of them less the frame's least.
 extern const std::array<std::string_view, kFeatureCount> kFeatureNames;
 
 // Extents of a template's support points in glyph-grid units (point count

@@ -130,22 +130,29 @@ void read_tree(Lines& in, RankingModel& m) {
     const int64_t size = whole(in, in.keyed("tree", 2)[1], 1, 1 << 20);
     m.roots.push_back(static_cast<int32_t>(m.nodes.size()));
     const auto base = static_cast<int32_t>(m.nodes.size());
+    std::vector<int32_t> depth(static_cast<size_t>(size), 0);
     for (int64_t n = 0; n < size; ++n) {
         const auto w = in.next("a node");
         TreeNode node;
         if (w[0] == "leaf" && w.size() == 2) {
             node.value = number(in, w[1]);
+            node.next = {base + static_cast<int32_t>(n), base + static_cast<int32_t>(n)};
         } else if (w[0] == "node" && w.size() == 6) {
             node.feature = feature_index(in, w[1]);
             node.value = number(in, w[2]);
-            node.below = base + static_cast<int32_t>(whole(in, w[3], n + 1, size - 1));
-            node.other = base + static_cast<int32_t>(whole(in, w[4], n + 1, size - 1));
+            for (size_t side = 0; side < 2; ++side) {
+                const int64_t child = whole(in, w[3 + side], n + 1, size - 1);
+                node.next[side] = base + static_cast<int32_t>(child);
+                depth[static_cast<size_t>(child)] =
+                    std::max(depth[static_cast<size_t>(child)], depth[static_cast<size_t>(n)] + 1);
+            }
             whole(in, w[5], 0, 1);  // the side of a missing value: features are never missing
         } else {
             in.fail("a node line is 'leaf VALUE' or 'node FEATURE THRESHOLD BELOW OTHER MISSING'");
         }
         m.nodes.push_back(node);
     }
+    m.depths.push_back(*std::max_element(depth.begin(), depth.end()));
 }
 
 void read_body(Lines& in, RankingModel& m) {
@@ -204,6 +211,18 @@ void check_model_fits(const RankingModel& model, const std::string& model_path,
                                  std::to_string(templates) + ", " + digest + ")");
 }
 
+namespace {
+
+constexpr size_t kLanes = 8;  // rows walked down a tree together
+
+// The node after `node` for `row`; a leaf's own index for a leaf.
+int32_t step(const TreeNode& node, const FeatureRow& row) {
+    const float v = row[static_cast<size_t>(std::max<int16_t>(node.feature, 0))];
+    return node.next[v < node.value ? 0 : 1];
+}
+
+}  // namespace
+
 double model_score(const RankingModel& model, const FeatureRow& row) {
     return model_scores(model, std::span<const FeatureRow>(&row, 1))[0];
 }
@@ -218,15 +237,19 @@ std::vector<double> model_scores(const RankingModel& model, std::span<const Feat
                 s[t] += double{weight} * rows[t][static_cast<size_t>(feature)];
         return s;
     }
+    // A fixed number of steps per tree and the side taken by index, for
+    // kLanes rows at once: no branch that depends on the data, and the
+    // rows' chains of loads overlap.
     const TreeNode* nodes = model.nodes.data();
-    for (int32_t root : model.roots) {
-        for (size_t t = 0; t < rows.size(); ++t) {
-            const FeatureRow& row = rows[t];
-            int32_t n = root;
-            while (nodes[n].feature >= 0)
-                n = row[static_cast<size_t>(nodes[n].feature)] < nodes[n].value ? nodes[n].below
-                                                                                : nodes[n].other;
-            s[t] += nodes[n].value;
+    for (size_t k = 0; k < model.roots.size(); ++k) {
+        const int32_t root = model.roots[k], depth = model.depths[k];
+        for (size_t t = 0; t < rows.size(); t += kLanes) {
+            const size_t lanes = std::min(kLanes, rows.size() - t);
+            std::array<int32_t, kLanes> n;
+            n.fill(root);
+            for (int32_t d = 0; d < depth; ++d)
+                for (size_t i = 0; i < lanes; ++i) n[i] = step(nodes[n[i]], rows[t + i]);
+            for (size_t i = 0; i < lanes; ++i) s[t + i] += nodes[n[i]].value;
         }
     }
     return s;

@@ -7,6 +7,7 @@
 // templates' probabilities. The file format is in data/README.md.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,11 +20,13 @@ namespace match {
 
 inline constexpr int kRankingModelVersion = 1;
 
+// A leaf leads to itself both ways, so that a walk of the tree's depth in
+// steps ends on the leaf whatever its depth, with no test for leaves.
 struct TreeNode {
     int16_t feature = -1;  // index into FeatureRow; -1 for a leaf
     float value = 0.0f;    // the split threshold, or the leaf's value
-    int32_t below = 0;     // next node when the feature is below the threshold
-    int32_t other = 0;     // next node otherwise
+    // next[0] when the feature is below the threshold, next[1] otherwise
+    std::array<int32_t, 2> next{};
 };
 
 struct RankingModel {
@@ -37,6 +40,7 @@ struct RankingModel {
     std::vector<std::pair<int16_t, float>> weights;  // logit: (feature, weight)
     std::vector<TreeNode> nodes;                     // trees: all nodes, tree after tree
     std::vector<int32_t> roots;                      // trees: index of each tree's first node
+    std::vector<int32_t> depths;                     // trees: steps to each tree's deepest leaf
 };
 
 // Throws std::runtime_error with one line naming the path and, for a

@@ -67,14 +67,14 @@ ShapeMap shape_map(std::span<const std::pair<double, double>> points) {
 }
 
 double mean_distance(const ShapeMap& of, const ShapeMap& to) {
-    if (of.cells.empty()) return 0.0;
+    if (of.cells.empty() || to.cells.empty()) return kNoShapeDistance;
     double sum = 0.0;
     for (int16_t c : of.cells) sum += to.distance[static_cast<size_t>(c)];
     return sum / static_cast<double>(of.cells.size());
 }
 
 double far_share(const ShapeMap& of, const ShapeMap& to, double limit) {
-    if (of.cells.empty()) return 0.0;
+    if (of.cells.empty() || to.cells.empty()) return 1.0;
     int far = 0;
     for (int16_t c : of.cells) far += to.distance[static_cast<size_t>(c)] > limit ? 1 : 0;
     return far / static_cast<double>(of.cells.size());

@@ -25,11 +25,14 @@ struct ShapeMap {
 // The map of points given as (row, column).
 ShapeMap shape_map(std::span<const std::pair<double, double>> points);
 
-// Mean distance of the points of `of` from the shape of `to`; 0 when `of`
-// has no points.
+// Mean distance of the points of `of` from the shape of `to`;
+// kNoShapeDistance when either has no points (nothing to compare: as far
+// as can be).
+inline constexpr double kNoShapeDistance = 2.0;  // beyond the unit box's diagonal
 double mean_distance(const ShapeMap& of, const ShapeMap& to);
 
-// Share of the points of `of` farther than `limit` from the shape of `to`.
+// Share of the points of `of` farther than `limit` from the shape of `to`;
+// 1 when either has no points.
 double far_share(const ShapeMap& of, const ShapeMap& to, double limit);
 
 }  // namespace match

@@ -75,10 +75,11 @@ TEST(RankingFeatures, AHandWorkedFrame) {
     }
 }
 
-// A frame of one sample against a template of one point and one of a flat
-// pair (their maps worked out in shape_distance_test): the distances both
-// ways, the shares beyond an eighth of the box, and their places.
-TEST(RankingFeatures, ShapeDistancesAndTheirPlaces) {
+// A frame of one sample against a template of one point, one of a flat
+// pair (their maps worked out in shape_distance_test) and one of no points:
+// the distances both ways, the shares beyond an eighth of the box, and each
+// less the frame's least.
+TEST(RankingFeatures, ShapeDistancesAndTheirGaps) {
     FrameSamples f;
     f.input_data = {0.25f, -0.5f};
     const FrameFacts frame = frame_facts(f, FrameGeometry{64, 64, 8});
@@ -87,29 +88,31 @@ TEST(RankingFeatures, ShapeDistancesAndTheirPlaces) {
     one.points = {{100, 200}};
     pair.count = 2;
     pair.points = {{0, 0}, {0, 10}};
-    const std::vector<TemplateShape> shapes = {template_shape(pair), template_shape(one)};
-    const std::vector<TemplateOutcome> t = {outcome(0, 2, true, {}), outcome(1, 1, true, {})};
+    const std::vector<TemplateShape> shapes = {template_shape(pair), template_shape(one),
+                                               template_shape(TemplateRecord{})};
+    const std::vector<TemplateOutcome> t = {outcome(0, 2, true, {}), outcome(1, 1, true, {}),
+                                            outcome(2, 0, false, rejected_row())};
     const auto rows = ranking_features(t, shapes, frame);
     const double half = 1.0 / 24.0, near = std::sqrt(2.0) * half;
-    const double across = std::hypot(half, 0.5 - half);
+    const double across = std::hypot(half, 0.5 - half), none = kNoShapeDistance;
     struct Expect {
         const char* name;
-        double values[2];
+        double values[3];
     };
     const std::vector<Expect> expected = {
-        {"ink_miss", {across, near}},
-        {"template_miss", {across, near}},
-        {"shape_miss", {2 * across, 2 * near}},
-        {"ink_miss_place", {1, 0}},
-        {"template_miss_place", {1, 0}},
-        {"shape_miss_place", {1, 0}},
-        {"ink_far", {1, 0}},
-        {"template_far", {1, 0}},
-        {"ink_far_place", {1, 0}},
-        {"template_far_place", {1, 0}},
+        {"ink_miss", {across, near, none}},
+        {"template_miss", {across, near, none}},
+        {"shape_miss", {2 * across, 2 * near, 2 * none}},
+        {"ink_far", {1, 0, 1}},
+        {"template_far", {1, 0, 1}},
+        {"ink_miss_gap", {across - near, 0, none - near}},
+        {"template_miss_gap", {across - near, 0, none - near}},
+        {"shape_miss_gap", {2 * (across - near), 0, 2 * (none - near)}},
+        {"ink_far_gap", {1, 0, 1}},
+        {"template_far_gap", {1, 0, 1}},
     };
     for (const Expect& e : expected) {
-        for (size_t k = 0; k < 2; ++k)
+        for (size_t k = 0; k < 3; ++k)
             EXPECT_NEAR(feature(rows[k], e.name), e.values[k], 1e-6) << e.name << " of " << k;
     }
 }

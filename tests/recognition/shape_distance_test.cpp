@@ -50,14 +50,16 @@ TEST(ShapeDistance, BothWaysAndFarShares) {
     }
 }
 
+// Nothing to compare with: as far as can be, every point far.
 TEST(ShapeDistance, NoPoints) {
     const ShapeMap none = map_of({});
     const ShapeMap one = map_of({{3, 4}});
     EXPECT_TRUE(none.cells.empty());
     EXPECT_EQ(none.distance[0], 0.0f);
-    EXPECT_EQ(mean_distance(none, one), 0.0);
-    EXPECT_EQ(far_share(none, one, 0.125), 0.0);
-    EXPECT_EQ(mean_distance(one, none), 0.0);
+    EXPECT_EQ(mean_distance(none, one), kNoShapeDistance);
+    EXPECT_EQ(mean_distance(one, none), kNoShapeDistance);
+    EXPECT_EQ(far_share(none, one, 0.125), 1.0);
+    EXPECT_EQ(far_share(one, none, 0.125), 1.0);
 }
 
 }  // namespace
