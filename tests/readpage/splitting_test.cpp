@@ -102,6 +102,16 @@ TEST(Merging, OnlyCloseNeighboursWithAPoorFitAreTried) {
     EXPECT_TRUE(merge_fits_better(with_fit(0.01f), with_fit(0.05f), with_fit(0.03f)));
     EXPECT_FALSE(merge_fits_better(with_fit(0.025f), with_fit(0.05f), with_fit(0.04f)));
     EXPECT_FALSE(merge_fits_better(with_fit(0.02f), with_fit(0.05f), with_fit(0.025f)));
+    // With a learned ranking a union no better fitted than a piece is taken
+    // when its reading is surer than either piece's by more than kMergeSurer.
+    const auto sure = [](float energy, float p) {
+        Recognised r = with_fit(energy);
+        r.outcome.probabilities = {p};
+        return r;
+    };
+    EXPECT_TRUE(merge_fits_better(sure(0.013f, 0.75f), sure(0.024f, 0.48f), sure(0.011f, 0.23f)));
+    EXPECT_FALSE(merge_fits_better(sure(0.013f, 0.6f), sure(0.024f, 0.48f), sure(0.011f, 0.23f)));
+    EXPECT_FALSE(merge_fits_better(sure(0.025f, 0.99f), sure(0.05f, 0.1f), sure(0.04f, 0.1f)));
 }
 
 }  // namespace

@@ -23,9 +23,24 @@ PageChar merged(const PageChar& a, const PageChar& b) {
     return out;
 }
 
+namespace {
+
+// The probability of the first reading under a learned ranking; -1 without one.
+float top_probability(const Recognised& r) {
+    const auto& p = r.outcome.probabilities;
+    return p.empty() ? -1.0f : p.front();
+}
+
+}  // namespace
+
 bool merge_fits_better(const Recognised& whole, const Recognised& ra, const Recognised& rb) {
     const float fit = fit_energy(whole);
-    return fit <= kPoorFit && fit < kMergeGain * std::min(fit_energy(ra), fit_energy(rb));
+    if (fit > kPoorFit) return false;
+    if (fit < kMergeGain * std::min(fit_energy(ra), fit_energy(rb))) return true;
+    // A piece may be a fair stroke of some narrow letter (the stem of an a
+    // read as I): then the union's reading must be the surer one instead.
+    const float p = top_probability(whole);
+    return p >= 0.0f && p > kMergeSurer + std::max(top_probability(ra), top_probability(rb));
 }
 
 }  // namespace match
