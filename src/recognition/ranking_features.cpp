@@ -226,8 +226,9 @@ FrameFacts frame_facts(const FrameSamples& f, const FrameGeometry& geo) {
     points.reserve(static_cast<size_t>(f.pattern_no()));
     for (size_t k = 0; k + 1 < f.input_data.size(); k += 2)
         points.emplace_back(f.input_data[k], f.input_data[k + 1]);
-    return {f.pattern_no(), geo.image_v, geo.image_h, f.image_width, f.image_height,
-            shape_map(points)};
+    FrameFacts facts{f.pattern_no(), geo.image_v, geo.image_h, f.image_width, f.image_height, {}};
+    facts.map = shape_map(points);
+    return facts;
 }
 
 std::vector<FeatureRow> ranking_features(std::span<const TemplateOutcome> templates,

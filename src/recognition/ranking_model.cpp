@@ -245,7 +245,7 @@ std::vector<double> model_scores(const RankingModel& model, std::span<const Feat
         const int32_t root = model.roots[k], depth = model.depths[k];
         for (size_t t = 0; t < rows.size(); t += kLanes) {
             const size_t lanes = std::min(kLanes, rows.size() - t);
-            std::array<int32_t, kLanes> n;
+            std::array<int32_t, kLanes> n{};
             n.fill(root);
             for (int32_t d = 0; d < depth; ++d)
                 for (size_t i = 0; i < lanes; ++i) n[i] = step(nodes[n[i]], rows[t + i]);
