@@ -8,16 +8,18 @@ namespace {
 constexpr double kNone = 1000000.0;  // the reference's starting distance
 
 // The lowest id of the lanes whose distance is the least; -1 when none is
-// below the starting distance.
+// below the starting distance (without a branch: positions at the edge of
+// a template lack a neighbour on some side, and which do is the data's).
 int32_t first_nearest(__m512d best, __m256i id) {
     const double least = _mm512_reduce_min_pd(best);
-    if (!(least < kNone)) return -1;
     const __mmask8 at = _mm512_cmp_pd_mask(best, _mm512_set1_pd(least), _CMP_EQ_OQ);
     const __m256i ids = _mm256_mask_mov_epi32(_mm256_set1_epi32(0x7FFFFFFF), at, id);
     const __m128i half =
         _mm_min_epi32(_mm256_castsi256_si128(ids), _mm256_extracti128_si256(ids, 1));
     const __m128i quarter = _mm_min_epi32(half, _mm_shuffle_epi32(half, 0x4E));
-    return _mm_cvtsi128_si32(_mm_min_epi32(quarter, _mm_shuffle_epi32(quarter, 0xB1)));
+    const int32_t first =
+        _mm_cvtsi128_si32(_mm_min_epi32(quarter, _mm_shuffle_epi32(quarter, 0xB1)));
+    return first | -static_cast<int32_t>(!(least < kNone));
 }
 
 }  // namespace
