@@ -1,14 +1,21 @@
 #include "page_recognition.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 
 #include "input/frame_file_writer.h"
 #include "page_ranking.h"
+#include "recognition/frame_assembly.h"
 #include "recognition/frame_ranker.h"
 #include "recognition/frame_recognition.h"
+#include "recognition/ranking_features.h"
+#include "recognition/ranking_model.h"
+#include "recognition/template_scoring.h"
 #include "state/variant.h"
 
 namespace match {
@@ -30,27 +37,127 @@ std::vector<uint8_t> packed(const Bitmap& frame, const FrameGeometry& geo) {
     return bytes;
 }
 
-Recognised recognise_one(const Bitmap& frame, const FrameContext& ctx, const FrameRanker* ranker,
-                         FitWorkspace& ws) {
-    const FrameGeometry geo = frame_geometry(frame.cols, frame.rows);
-    FrameSamples samples;
-    const std::vector<uint8_t> image = packed(frame, geo);
+// Each fit of the plan at positions `at` (ascending) from the start state it
+// has in the whole plan, a group at a time: the scores the whole frame gives.
+void score_positions(const FramePlan& plan, const FrameContext& ctx, std::span<const size_t> at,
+                     std::vector<std::optional<TemplateScore>>& scores, FitWorkspace& ws) {
+    const size_t group = fit_group_size(ctx, ws);
+    for (size_t i = 0; i < at.size(); i += group) {
+        const size_t n = std::min(group, at.size() - i);
+        std::array<int16_t, kFitGroup> c{};
+        std::array<Lcg, kFitGroup> rng{};
+        for (size_t j = 0; j < n; ++j) {
+            c[j] = plan.fitted[at[i + j]];
+            rng[j] = plan.start_of(at[i + j]);
+        }
+        const GroupScores got = score_template_group<PageVariant>(
+            plan.samples, ctx, std::span(c).first(n), std::span(rng).first(n), ws);
+        for (size_t j = 0; j < n; ++j) scores[at[i + j]] = got[j];
+    }
+}
+
+// The frame's outcome from the fits scored so far; the others stand as
+// turned away by the density test.
+FrameRecognition assembled(const FramePlan& plan, const TemplateLibrary& library,
+                           const std::vector<std::optional<TemplateScore>>& scores) {
+    return collect_templates(
+        plan, library,
+        [&](size_t k) {
+            if (scores[k]) return *scores[k];
+            TemplateScore s;
+            s.outcome = rejected_outcome(library.record(plan.fitted[k]), plan.fitted[k]);
+            return s;
+        },
+        NoSteps{});
+}
+
+std::vector<size_t> positions(size_t from, size_t to) {
+    std::vector<size_t> at;
+    for (size_t k = from; k < to; ++k) at.push_back(k);
+    return at;
+}
+
+// The fits beyond the first reading's templates that the frame needs: all
+// of them, or where the first reading is sure, its best characters' only.
+std::vector<size_t> further_fits(const FramePlan& plan, const FrameOutcome& whole,
+                                 const FrameGeometry& geo, const PageTemplates& set,
+                                 size_t first_fits) {
+    const FirstReading& first = *set.first;
+    FrameOutcome head;
+    head.templates.assign(whole.templates.begin(),
+                          whole.templates.begin() + static_cast<ptrdiff_t>(first.templates));
+    bool fitted = false;
+    for (const TemplateOutcome& t : head.templates) fitted = fitted || t.accepted;
+    if (fitted) {
+        rank_by_ranker(first.ranker, plan.samples, geo, static_cast<int>(first.top), head);
+    }
+    const bool sure = fitted && !head.probabilities.empty() &&
+                      static_cast<double>(head.probabilities[0]) >= first.sure;
+    if (!sure) return positions(first_fits, plan.fitted.size());
+    std::vector<char32_t> best;
+    for (const int16_t c : head.candidates) best.push_back(set.chars[static_cast<size_t>(c)]);
+    std::vector<size_t> at;
+    for (size_t k = first_fits; k < plan.fitted.size(); ++k) {
+        const char32_t ch = set.chars[static_cast<size_t>(plan.fitted[k])];
+        if (std::find(best.begin(), best.end(), ch) != best.end()) at.push_back(k);
+    }
+    return at;
+}
+
+// The templates a sure first reading left unfitted, though they pass the
+// density test; none when every fit was made.
+std::vector<bool> spared_of(const FramePlan& plan, size_t templates,
+                            const std::vector<std::optional<TemplateScore>>& scores) {
+    if (std::all_of(scores.begin(), scores.end(), [](const auto& s) { return s.has_value(); }))
+        return {};
+    std::vector<bool> spared(templates, false);
+    for (size_t k = 0; k < plan.fitted.size(); ++k)
+        spared[static_cast<size_t>(plan.fitted[k])] = !scores[k].has_value();
+    return spared;
+}
+
+// The learned ranking over the templates that were not spared, as if the
+// set held only those.
+void rank_unspared(const FrameRanker& ranker, const FrameSamples& f, const FrameGeometry& geo,
+                   const std::vector<bool>& spared, FrameOutcome& out) {
+    const auto n = static_cast<int>(out.templates.size());
+    if (spared.empty()) {
+        rank_by_ranker(ranker, f, geo, n, out);
+        return;
+    }
+    std::vector<int16_t> kept;
+    std::vector<TemplateOutcome> templates;
+    std::vector<TemplateShape> shapes;
+    std::vector<int32_t> character_of;
+    for (size_t t = 0; t < spared.size(); ++t) {
+        if (spared[t]) continue;
+        kept.push_back(static_cast<int16_t>(t));
+        templates.push_back(out.templates[t]);
+        shapes.push_back(ranker.shapes[t]);
+        character_of.push_back(ranker.character_of[t]);
+    }
+    const std::vector<FeatureRow> rows = ranking_features(templates, shapes, frame_facts(f, geo));
+    ModelRanking m = rank_by_model(ranker.model, rows, character_of, n);
+    out.candidates.clear();
+    for (const int16_t c : m.candidates) out.candidates.push_back(kept[static_cast<size_t>(c)]);
+    out.probabilities = std::move(m.probabilities);
+}
+
+// The frame read from the fits made so far; none when a template stops it.
+std::optional<Recognised> ranked(const FramePlan& plan, const FrameGeometry& geo,
+                                 const FrameContext& ctx, const PageTemplates& set,
+                                 const std::vector<std::optional<TemplateScore>>& scores) {
+    FrameRecognition fr = assembled(plan, *ctx.templates, scores);
+    if (fr.stop) return std::nullopt;
     Recognised r;
-    if (take_samples<PageVariant>(ctx.path, geo, image, 0, samples) || samples.pattern_no() == 0)
-        return r;
-    const FramePlan plan =
-        plan_frame<PageVariant>(0, std::move(samples), ctx.templates->records(), Lcg{kFrameSeed});
-    // Scored only: a page set may hold more templates than the programs'
-    // ranking tables, and it is ranked here.
-    FrameRecognition fr = score_frame<PageVariant>(plan, ctx, ws);
-    if (fr.stop) return r;
     r.outcome = std::move(fr.outcome);
+    for (const auto& s : scores) r.fits += s ? 1 : 0;
     for (const TemplateOutcome& t : r.outcome.templates) r.fitted = r.fitted || t.accepted;
     if (!r.fitted) return r;
-    if (ranker != nullptr) {
-        rank_by_ranker(*ranker, plan.samples, geo, static_cast<int>(r.outcome.templates.size()),
-                       r.outcome);
-        fitted_stand_ins(r.outcome, ranker->character_of);
+    if (set.ranker) {
+        rank_unspared(*set.ranker, plan.samples, geo,
+                      spared_of(plan, r.outcome.templates.size(), scores), r.outcome);
+        fitted_stand_ins(r.outcome, set.ranker->character_of);
         r.order = r.outcome.candidates;
     } else {
         PlaceRanking places = rank_by_places(r.outcome, ctx.weights);
@@ -60,18 +167,59 @@ Recognised recognise_one(const Bitmap& frame, const FrameContext& ctx, const Fra
     return r;
 }
 
+// With a first reading: its templates fitted, then the others it calls for;
+// a frame the whole set's model then doubts gets every fit after all.
+std::optional<Recognised> read_in_steps(const FramePlan& plan, const FrameGeometry& geo,
+                                        const FrameContext& ctx, const PageTemplates& set,
+                                        FitWorkspace& ws) {
+    std::vector<std::optional<TemplateScore>> scores(plan.fitted.size());
+    size_t first_fits = 0;
+    while (first_fits < plan.fitted.size() &&
+           static_cast<size_t>(plan.fitted[first_fits]) < set.first->templates)
+        ++first_fits;
+    score_positions(plan, ctx, positions(0, first_fits), scores, ws);
+    const FrameRecognition head = assembled(plan, *ctx.templates, scores);
+    if (head.stop) return std::nullopt;
+    score_positions(plan, ctx, further_fits(plan, head.outcome, geo, set, first_fits), scores, ws);
+    std::optional<Recognised> r = ranked(plan, geo, ctx, set, scores);
+    const bool doubted = r && r->fitted && set.ranker && !r->outcome.probabilities.empty() &&
+                         static_cast<double>(r->outcome.probabilities[0]) < set.first->doubt;
+    if (!doubted || r->fits == static_cast<int>(plan.fitted.size())) return r;
+    std::vector<size_t> rest;
+    for (size_t k = 0; k < scores.size(); ++k)
+        if (!scores[k]) rest.push_back(k);
+    score_positions(plan, ctx, rest, scores, ws);
+    return ranked(plan, geo, ctx, set, scores);
+}
+
+Recognised recognise_one(const Bitmap& frame, const FrameContext& ctx, const PageTemplates& set,
+                         FitWorkspace& ws) {
+    const FrameGeometry geo = frame_geometry(frame.cols, frame.rows);
+    FrameSamples samples;
+    const std::vector<uint8_t> image = packed(frame, geo);
+    if (take_samples<PageVariant>(ctx.path, geo, image, 0, samples) || samples.pattern_no() == 0)
+        return {};
+    const FramePlan plan =
+        plan_frame<PageVariant>(0, std::move(samples), ctx.templates->records(), Lcg{kFrameSeed});
+    // Scored only: a page set may hold more templates than the programs'
+    // ranking tables, and it is ranked here.
+    if (set.first) return read_in_steps(plan, geo, ctx, set, ws).value_or(Recognised{});
+    std::vector<std::optional<TemplateScore>> scores(plan.fitted.size());
+    score_positions(plan, ctx, positions(0, plan.fitted.size()), scores, ws);
+    return ranked(plan, geo, ctx, set, scores).value_or(Recognised{});
+}
+
 }  // namespace
 
 std::vector<Recognised> recognise_frames(std::span<const Bitmap> frames, const PageTemplates& set,
                                          const ItemWeights& weights, int threads) {
     std::vector<Recognised> out(frames.size());
     const FrameContext ctx{set.library.get(), kPageSearchFactor, weights, FitPath::fast};
-    const FrameRanker* ranker = set.ranker ? &*set.ranker : nullptr;
     std::atomic<size_t> next{0};
     const auto work = [&] {
         auto ws = std::make_unique<FitWorkspace>();
         for (size_t i = next++; i < frames.size(); i = next++)
-            out[i] = recognise_one(frames[i], ctx, ranker, *ws);
+            out[i] = recognise_one(frames[i], ctx, set, *ws);
     };
     const int n =
         std::max(1, std::min<int>(thread_count(threads), static_cast<int>(frames.size())));

@@ -22,6 +22,8 @@ struct Recognised {
     bool fitted = false;         // some template passed the density test and was scored
     FrameOutcome outcome;        // every template's energies
     std::vector<int16_t> order;  // templates best first (empty when not fitted)
+    int fits = 0;                // templates fitted (fewer than pass the density test
+                                 // where a sure first reading spared them)
 };
 
 // threads 0: one per core.

@@ -38,6 +38,9 @@ struct Settings {
     std::string debug_image, tsv, hocr, report;
     int threshold = 0;  // 0: Sauvola's adaptive threshold
     int threads = 0;
+    double cascade = kSureReading;           // the first reading's sure probability
+    double cascade_doubt = kDoubtedReading;  // the whole set's model doubts below it
+    bool no_cascade = false;
     bool no_deskew = false, no_context = false, adapt = false, no_split = false, no_merge = false;
 };
 
@@ -61,6 +64,17 @@ void add_options(CLI::App& app, Settings& s) {
     app.add_option("--ranker", s.ranker,
                    "ranking model file, or none for the weighted places (default: a bundled "
                    "set's model, data/page.model or data/sqmatch.model, else none)");
+    app.add_option("--cascade", s.cascade,
+                   "probability at which the page set's first reading (its first 62 "
+                   "templates) is sure enough to fit only its best characters' other "
+                   "templates (default 0.9)")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--cascade-doubt", s.cascade_doubt,
+                   "probability below which the page set's model, over those fits, doubts a "
+                   "character and every template is fitted after all (default 0.9)")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_flag("--no-cascade", s.no_cascade,
+                 "fit every template of the page set for every character");
     app.add_option("--lexicon", s.lexicon,
                    "word list, one word a line (default /usr/share/dict/american-english)");
     app.add_flag("--no-context", s.no_context, "read every character by its shape alone");
@@ -203,7 +217,11 @@ void refuse_clashing_outputs(const Settings& s) {
 
 int run(const Settings& s) {
     refuse_clashing_outputs(s);
-    const PageTemplates templates = load_template_set(s.templates, MATCH_DATA_DIR, s.ranker);
+    PageTemplates templates = load_template_set(s.templates, MATCH_DATA_DIR, s.ranker);
+    if (const std::string first = bundled_first_reading(s.templates);
+        !first.empty() && !s.no_cascade)
+        add_first_reading(templates, first, MATCH_DATA_DIR, s.cascade, s.cascade_doubt,
+                          kSureCharacters);
     const std::string lexicon_path = s.no_context        ? std::string()
                                      : s.lexicon.empty() ? default_lexicon_path()
                                                          : s.lexicon;

@@ -1,7 +1,10 @@
 #include "template_choice.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -28,6 +31,12 @@ std::vector<char32_t> chars_of(const std::string& support) {
     return decode_utf8(kDefaultChars);
 }
 
+std::vector<char> file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read templates " + path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -38,6 +47,10 @@ std::string bundled_ranker(const std::string& name) {
     if (name == kDefaultTemplates) return "page.model";
     if (name == "mixed") return "sqmatch.model";
     return {};
+}
+
+std::string bundled_first_reading(const std::string& name) {
+    return name == kDefaultTemplates ? "mixed" : std::string();
 }
 
 PageTemplates load_template_set(const std::string& name, const std::string& data_dir,
@@ -69,6 +82,25 @@ PageTemplates load_template_set(const std::string& name, const std::string& data
     if (model != "none") set.ranker = load_frame_ranker(model, "sqmatch", set.path, records);
     set.library = std::make_unique<TemplateLibrary>(std::move(records));
     return set;
+}
+
+void add_first_reading(PageTemplates& set, const std::string& first, const std::string& data_dir,
+                       double sure, double doubt, size_t top) {
+    for (const double p : {sure, doubt}) {
+        if (!(p >= 0.0 && p <= 1.0))
+            throw std::runtime_error("first reading: probability " + std::to_string(p) +
+                                     " is not within 0 to 1");
+    }
+    PageTemplates head = load_template_set(first, data_dir, "");
+    const std::vector<char> whole = file_bytes(set.path), start = file_bytes(head.path);
+    const bool prefix = start.size() <= whole.size() &&
+                        std::equal(start.begin(), start.end(), whole.begin()) &&
+                        head.chars.size() <= set.chars.size() &&
+                        std::equal(head.chars.begin(), head.chars.end(), set.chars.begin());
+    if (!prefix || !head.ranker)
+        throw std::runtime_error("first reading: templates " + head.path +
+                                 " are not the beginning of " + set.path + " with a model");
+    set.first = FirstReading{head.chars.size(), std::move(*head.ranker), sure, doubt, top};
 }
 
 }  // namespace match

@@ -15,12 +15,36 @@
 
 namespace match {
 
+// A cheaper first reading that spares most of a large set's fits: a frame
+// is read with the set's first `templates` (a set of their own, ranked by
+// their own model); where that reading is sure (its best character's
+// probability at least `sure`) only the set's other templates of its `top`
+// most probable characters are fitted besides, else all of them; and so are
+// they when the set's own model, over the fits made, gives its best
+// character less than `doubt`. Each fit is the one the whole set gives, so
+// an unsure frame reads as without a first reading.
+struct FirstReading {
+    size_t templates = 0;
+    FrameRanker ranker;
+    double sure = 0.0;
+    double doubt = 0.0;
+    size_t top = 0;
+};
+
 struct PageTemplates {
     std::string path;
     std::vector<char32_t> chars;  // record k is chars[k]
     std::unique_ptr<TemplateLibrary> library;
     std::optional<FrameRanker> ranker;  // the learned ranking; none: the weighted places
+    std::optional<FirstReading> first;  // none: every template fitted for every frame
 };
+
+// The first reading's probability at which it is sure, how many of its
+// characters are then fitted with the whole set's templates, and the
+// probability below which the set's model, on those fits, doubts it.
+inline constexpr double kSureReading = 0.9;
+inline constexpr size_t kSureCharacters = 3;
+inline constexpr double kDoubtedReading = 0.9;
 
 // A page set may repeat a character (templates from several fonts) and so
 // hold more templates than the programs; the limit keeps the ranking's
@@ -40,5 +64,16 @@ std::string bundled_ranker(const std::string& name);
 // set's model, else none).
 PageTemplates load_template_set(const std::string& name, const std::string& data_dir,
                                 const std::string& ranker = "none");
+
+// The bundled set whose support file begins the named one's, read first;
+// empty for a set without one.
+std::string bundled_first_reading(const std::string& name);
+
+// Gives set the first reading of the bundled set `first` (data_dir/first
+// .support, ranked by its bundled model). Throws std::runtime_error when
+// that set is not the beginning of set's support file byte for byte, or
+// when sure or doubt is not a probability in [0, 1].
+void add_first_reading(PageTemplates& set, const std::string& first, const std::string& data_dir,
+                       double sure, double doubt, size_t top);
 
 }  // namespace match
