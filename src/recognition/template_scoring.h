@@ -234,20 +234,29 @@ GroupScores score_template_group(const FrameSamples& f, const FrameContext& ctx,
     return out;
 }
 
-// The plan's fitted templates k .. k + n (n from 1 to kFitGroup), each from
-// its start state; more than one are fitted side by side.
+// The plan's fitted templates at positions `at` (1 to kFitGroup of them),
+// each from its start state; more than one are fitted side by side.
+template <class Variant>
+GroupScores score_fitted_at(const FramePlan& plan, const FrameContext& ctx,
+                            std::span<const size_t> at, FitWorkspace& ws) {
+    const size_t n = std::min(at.size(), kFitGroup);
+    std::array<int16_t, kFitGroup> c{};
+    std::array<Lcg, kFitGroup> rng{};
+    for (size_t i = 0; i < n; ++i) {
+        c[i] = plan.fitted[at[i]];
+        rng[i] = plan.start_of(at[i]);
+    }
+    return score_template_group<Variant>(plan.samples, ctx, std::span(c).first(n),
+                                         std::span(rng).first(n), ws);
+}
+
+// The plan's fitted templates k .. k + n (n from 1 to kFitGroup).
 template <class Variant>
 GroupScores score_fitted(const FramePlan& plan, const FrameContext& ctx, size_t k, size_t n,
                          FitWorkspace& ws) {
-    GroupScores out;
-    if (n == 1) {
-        out[0] = score_template<Variant>(plan.samples, ctx, plan.fitted[k], plan.start_of(k), ws);
-        return out;
-    }
-    std::array<Lcg, kFitGroup> rng{};
-    for (size_t i = 0; i < n; ++i) rng[i] = plan.start_of(k + i);
-    return score_template_group<Variant>(plan.samples, ctx, std::span(plan.fitted).subspan(k, n),
-                                         std::span(rng).first(n), ws);
+    std::array<size_t, kFitGroup> at{};
+    for (size_t i = 0; i < at.size(); ++i) at[i] = k + i;
+    return score_fitted_at<Variant>(plan, ctx, std::span(at).first(n), ws);
 }
 
 }  // namespace match

@@ -1,7 +1,6 @@
 #include "page_recognition.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -44,14 +43,7 @@ void score_positions(const FramePlan& plan, const FrameContext& ctx, std::span<c
     const size_t group = fit_group_size(ctx, ws);
     for (size_t i = 0; i < at.size(); i += group) {
         const size_t n = std::min(group, at.size() - i);
-        std::array<int16_t, kFitGroup> c{};
-        std::array<Lcg, kFitGroup> rng{};
-        for (size_t j = 0; j < n; ++j) {
-            c[j] = plan.fitted[at[i + j]];
-            rng[j] = plan.start_of(at[i + j]);
-        }
-        const GroupScores got = score_template_group<PageVariant>(
-            plan.samples, ctx, std::span(c).first(n), std::span(rng).first(n), ws);
+        const GroupScores got = score_fitted_at<PageVariant>(plan, ctx, at.subspan(i, n), ws);
         for (size_t j = 0; j < n; ++j) scores[at[i + j]] = got[j];
     }
 }
