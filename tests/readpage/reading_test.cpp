@@ -281,6 +281,47 @@ TEST(WordContext, AWideCharacterIsCutWhereTheListReadsTheWordOnlySo) {
     EXPECT_FALSE(take_split(digits, 1, read(U'r', U""), read(U'n', U""), lexicon));
 }
 
+TEST(WordContext, AWordNoCutCanChangeIsKnownBeforeThePiecesAreRead) {
+    const Lexicon lexicon({"flat", "bat", "tho", "then", "the", "an", "and", "modern", "sat"});
+    struct Case {
+        const char* text;  // ASCII
+        size_t i;
+        bool sentence_start;
+        bool may_pay;
+        std::u32string alternatives = U"";  // of every letter
+    };
+    const Case cases[] = {
+        {"bat", 0, true, false},   // a word as read, and no common word near
+        {"dat", 0, true, true},    // no word as read
+        {"Bat", 0, false, true},   // a capital inside a sentence costs
+        {"Bat", 0, true, false},   // at a sentence's start it does not
+        {"tho", 2, true, true},    // "then", a common word, is cheaper
+        {"the", 1, true, false},   // common itself: no cut beats it
+        {"an", 1, true, false},    // "and" would not be cheaper than "an"
+        {"modem", 4, true, true},  // no word as read
+        {"m", 0, true, false},     // one letter
+        {"2m0", 1, true, false},   // a number
+        {"sat", 1, true, false, U"bo"},
+    };
+    // Every false answer is a cut that take_split refuses with any pieces.
+    const std::u32string letters = U"abdefhlmnorst";
+    for (const Case& c : cases) {
+        ReadWord word;
+        for (const char* p = c.text; *p != 0; ++p)
+            word.chars.push_back(read(static_cast<char32_t>(*p), c.alternatives));
+        const std::string name = std::string(c.text) + "@" + std::to_string(c.i);
+        EXPECT_EQ(split_may_pay(word, c.i, lexicon, c.sentence_start), c.may_pay) << name;
+        if (c.may_pay) continue;
+        for (char32_t a : letters)
+            for (char32_t b : letters) {
+                ReadWord w = word;
+                EXPECT_FALSE(
+                    take_split(w, c.i, read(a, U"ln"), read(b, U"er"), lexicon, c.sentence_start))
+                    << name << " " << encode_utf8(a) << encode_utf8(b);
+            }
+    }
+}
+
 TEST(Lexicon, NamesNeedACapitalAndAbbreviationsAreLeftOut) {
     const std::string path = testing::make_temp_dir() + "/words";
     testing::write_file(path, "bat\nQom\nDAT\nMarch\nmarch\nMcDonald\n");

@@ -30,4 +30,8 @@ bool is_common_word(std::string_view lower) {
     return std::binary_search(kCommon.begin(), kCommon.end(), lower);
 }
 
+std::span<const std::string_view> common_words() {
+    return kCommon;
+}
+
 }  // namespace match

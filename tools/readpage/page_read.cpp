@@ -86,8 +86,31 @@ bool misplaced(const Reading& rd, const PageChar& ch, const Recognised& r, const
     return !fits_place(place_of(rd.layout.pieces, ch, m), expected_place(best));
 }
 
+// The cuts of ch to try, their frames added to frames.
+void add_trials(const PagePieces& pieces, const PageChar& ch, double cap_height, size_t pending,
+                std::vector<Trial>& trials, std::vector<Bitmap>& frames) {
+    for (int32_t col : cut_columns(char_glyph(pieces, ch))) {
+        auto [left, right] = split_at(pieces, ch, col);
+        if (left.box.empty() || right.box.empty()) continue;
+        trials.push_back({pending, left, right, frames.size()});
+        frames.push_back(frame_for(char_glyph(pieces, left), cap_height));
+        frames.push_back(frame_for(char_glyph(pieces, right), cap_height));
+    }
+}
+
+// A wide character whose cut only the word list could take (its fit does
+// not call for one): its cuts are tried only once the first reading shows
+// that its word could take one.
+struct Deferred {
+    PageChar ch;
+    double cap_height = 0.0;
+};
+using DeferredOffers = std::map<BoxKey, Deferred>;
+
+// The cuts to try now; with the word list, the characters whose cut only
+// it could take go to deferred instead.
 std::vector<Trial> split_trials(const Reading& rd, const PageTemplates& templates, bool optional,
-                                std::vector<Bitmap>& frames) {
+                                std::vector<Bitmap>& frames, DeferredOffers& deferred) {
     std::vector<Trial> trials;
     for (size_t i = 0; i < rd.pending.size(); ++i) {
         const Pending& p = rd.pending[i];
@@ -95,18 +118,10 @@ std::vector<Trial> split_trials(const Reading& rd, const PageTemplates& template
         const TextLine& line = rd.layout.blocks[p.block].lines[p.line];
         const PageChar& ch = line.chars[p.index];
         const Recognised& r = rd.recognised[size_t(p.frame)];
-        if (!worth_splitting(ch, r, line.metrics, misplaced(rd, ch, r, line.metrics, templates)) &&
-            !(optional && worth_offering(ch, r, line.metrics)))
-            continue;
-        for (int32_t col : cut_columns(char_glyph(rd.layout.pieces, ch))) {
-            auto [left, right] = split_at(rd.layout.pieces, ch, col);
-            if (left.box.empty() || right.box.empty()) continue;
-            trials.push_back({i, left, right, frames.size()});
-            frames.push_back(
-                frame_for(char_glyph(rd.layout.pieces, left), line.metrics.cap_height));
-            frames.push_back(
-                frame_for(char_glyph(rd.layout.pieces, right), line.metrics.cap_height));
-        }
+        if (worth_splitting(ch, r, line.metrics, misplaced(rd, ch, r, line.metrics, templates)))
+            add_trials(rd.layout.pieces, ch, line.metrics.cap_height, i, trials, frames);
+        else if (optional && worth_offering(ch, r, line.metrics))
+            deferred[key_of(ch.box)] = {ch, line.metrics.cap_height};
     }
     return trials;
 }
@@ -168,10 +183,10 @@ Reading rebuilt(Reading rd, const std::map<size_t, Replacement>& replacements) {
 
 // Touching characters split where a cut fits clearly better than the whole.
 Reading split_touching(Reading rd, const PageTemplates& templates, const ReaderSettings& settings,
-                       OptionalSplits& optional) {
+                       OptionalSplits& optional, DeferredOffers& deferred) {
     std::vector<Bitmap> frames;
     const std::vector<Trial> trials =
-        split_trials(rd, templates, settings.lexicon != nullptr, frames);
+        split_trials(rd, templates, settings.lexicon != nullptr, frames, deferred);
     if (trials.empty()) return rd;
     const std::vector<Recognised> tried =
         recognise_frames(frames, templates, settings.weights, settings.threads);
@@ -379,35 +394,81 @@ void finish(ReadPage& page) {
         }
 }
 
+// visit(line, word, sentence_start) for every word of the page in reading
+// order; a block begins a sentence, and . ! ? end one.
+template <class Page, class Visit>
+void each_word(Page& page, Visit&& visit) {
+    for (auto& block : page.blocks) {
+        bool sentence_start = true;
+        for (auto& line : block.lines)
+            for (auto& w : line.words) {
+                visit(line, w, sentence_start);
+                const char32_t last = w.chars.empty() ? U' ' : w.chars.back().ch;
+                sentence_start = last == U'.' || last == U'!' || last == U'?';
+            }
+    }
+}
+
+// The deferred characters' cuts tried where their word, as first read,
+// could take one (split_may_pay of any of its cuts, tried or deferred);
+// each one's best cut joins the optional ones. Elsewhere the word list
+// would take none, so the reading is the same as with every cut tried.
+void offer_deferred(const ReadPage& page, const PagePieces& pieces, const DeferredOffers& deferred,
+                    const PageTemplates& templates, const ReaderSettings& settings,
+                    OptionalSplits& optional) {
+    std::vector<Trial> trials;
+    std::vector<Bitmap> frames;
+    std::vector<const Deferred*> chars;  // the character of each trial's pending index
+    each_word(page, [&](const ReadLine&, const ReadWord& w, bool sentence_start) {
+        bool may_pay = false;
+        for (size_t i = 0; i < w.chars.size() && !may_pay; ++i) {
+            const BoxKey key = key_of(w.chars[i].box);
+            may_pay = (deferred.contains(key) || optional.contains(key)) &&
+                      split_may_pay(w, i, *settings.lexicon, sentence_start);
+        }
+        if (!may_pay) return;
+        for (const ReadChar& c : w.chars) {
+            const auto at = deferred.find(key_of(c.box));
+            if (at == deferred.end()) continue;
+            add_trials(pieces, at->second.ch, at->second.cap_height, chars.size(), trials, frames);
+            chars.push_back(&at->second);
+        }
+    });
+    if (trials.empty()) return;
+    const std::vector<Recognised> tried =
+        recognise_frames(frames, templates, settings.weights, settings.threads);
+    std::map<size_t, std::pair<size_t, float>> best;  // character -> trial, its fit
+    for (size_t k = 0; k < trials.size(); ++k) {
+        const Trial& t = trials[k];
+        const float fit = std::max(fit_energy(tried[t.frame]), fit_energy(tried[t.frame + 1]));
+        const auto at = best.find(t.pending);
+        if (at == best.end() || fit < at->second.second) best[t.pending] = {k, fit};
+    }
+    for (const auto& [c, trial] : best) {
+        const Trial& t = trials[trial.first];
+        optional[key_of(chars[c]->ch.box)] = {t.left, t.right, tried[t.frame], tried[t.frame + 1]};
+    }
+}
+
 // Wide characters cut where the word list reads the word with the two
 // pieces and not with the whole ("dat" with its d cut into f and l: "flat").
 void split_by_words(ReadPage& page, const PageLayout& layout, const OptionalSplits& optional,
                     const PageTemplates& templates, const Lexicon& lexicon) {
     if (optional.empty()) return;
-    for (size_t b = 0; b < page.blocks.size(); ++b) {
-        bool sentence_start = true;  // a block begins a sentence; . ! ? end one
-        for (size_t l = 0; l < page.blocks[b].lines.size(); ++l) {
-            ReadLine& line = page.blocks[b].lines[l];
-            for (ReadWord& w : line.words) {
-                for (size_t i = 0; i < w.chars.size(); ++i) {
-                    const auto at = optional.find(key_of(w.chars[i].box));
-                    if (at == optional.end()) continue;
-                    const OptionalSplit& o = at->second;
-                    ReadChar left = choose_char(
-                        o.left_read, place_of(layout.pieces, o.left, line.metrics), templates);
-                    ReadChar right = choose_char(
-                        o.right_read, place_of(layout.pieces, o.right, line.metrics), templates);
-                    left.box = o.left.box;
-                    right.box = o.right.box;
-                    if (take_split(w, i, std::move(left), std::move(right), lexicon,
-                                   sentence_start))
-                        ++i;
-                }
-                const char32_t last = w.chars.empty() ? U' ' : w.chars.back().ch;
-                sentence_start = last == U'.' || last == U'!' || last == U'?';
-            }
+    each_word(page, [&](const ReadLine& line, ReadWord& w, bool sentence_start) {
+        for (size_t i = 0; i < w.chars.size(); ++i) {
+            const auto at = optional.find(key_of(w.chars[i].box));
+            if (at == optional.end()) continue;
+            const OptionalSplit& o = at->second;
+            ReadChar left =
+                choose_char(o.left_read, place_of(layout.pieces, o.left, line.metrics), templates);
+            ReadChar right = choose_char(o.right_read,
+                                         place_of(layout.pieces, o.right, line.metrics), templates);
+            left.box = o.left.box;
+            right.box = o.right.box;
+            if (take_split(w, i, std::move(left), std::move(right), lexicon, sentence_start)) ++i;
         }
-    }
+    });
 }
 
 }  // namespace
@@ -420,7 +481,8 @@ ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
     rd.recognised = recognise_frames(rd.frames, templates, settings.weights, settings.threads);
     if (settings.merge) rd = merge_broken(std::move(rd), templates, settings);
     OptionalSplits optional;
-    if (settings.split) rd = split_touching(std::move(rd), templates, settings, optional);
+    DeferredOffers deferred;
+    if (settings.split) rd = split_touching(std::move(rd), templates, settings, optional, deferred);
     const PageLayout& layout = rd.layout;
     const std::vector<Pending>& pending = rd.pending;
     const std::vector<Bitmap>& frames = rd.frames;
@@ -429,6 +491,8 @@ ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
     ReadPage page = assemble(layout, pending, first, ink);
     const bool context = settings.lexicon != nullptr && !settings.lexicon->empty();
     if (context) {
+        if (!deferred.empty())
+            offer_deferred(page, layout.pieces, deferred, templates, settings, optional);
         split_by_words(page, layout, optional, templates, *settings.lexicon);
         apply_context(page, *settings.lexicon);
     }

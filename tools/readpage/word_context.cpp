@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "common_words.h"
@@ -202,15 +203,71 @@ std::pair<size_t, size_t> run_around(const std::vector<ReadChar>& chars, size_t 
     return {from, to};
 }
 
+// A capital inside a sentence is less likely than a small letter.
+int capital_cost(const Search& s, bool sentence_start) {
+    return !sentence_start && !s.best.empty() && is_upper(s.best.front()) ? kMidCapitalCost : 0;
+}
+
+// The run of letters around character i that a cut of it would change;
+// none when no cut of it is weighed (a mark, a lone letter, a number).
+std::optional<std::pair<size_t, size_t>> cut_run(const ReadWord& word, size_t i) {
+    if (!from_templates(word.chars[i])) return std::nullopt;
+    const auto [from, to] = run_around(word.chars, i);
+    const std::span<const ReadChar> as_read(word.chars.data() + from, to - from);
+    if (as_read.size() < 2 || mostly_digits(as_read)) return std::nullopt;
+    return std::pair{from, to};
+}
+
+// The least that run[i] may cost as the list's search prices it when read
+// as the letter l (case aside); none when no candidate it looks at is l.
+std::optional<int> letter_cost(const ReadChar& c, char l) {
+    for (size_t k = 0; k <= c.alternatives.size() && k < kContextDepth; ++k) {
+        const char32_t cand = k == 0 ? c.ch : c.alternatives[k - 1];
+        if (is_letter(cand) && lower(cand) == l) return place_cost(c, k);
+    }
+    return std::nullopt;
+}
+
+// A bound below what the search can pay for a word spelt by the run with
+// its character i cut in two, whatever the pieces read as: a rare word
+// costs at least nothing; a common one of the list (with its bonus) at
+// least what the other characters' candidates cost to spell it.
+int least_cut_cost(std::span<const ReadChar> run, size_t i, const Lexicon& lexicon) {
+    int least = 0;
+    for (const std::string_view w : common_words()) {
+        if (w.size() != run.size() + 1 || !lexicon.contains(w)) continue;
+        int cost = 0;
+        bool spelt = true;
+        for (size_t p = 0; p < w.size() && spelt; ++p) {
+            if (p == i || p == i + 1) continue;  // the pieces: any letter
+            const std::optional<int> c = letter_cost(run[p < i ? p : p - 1], w[p]);
+            spelt = c.has_value();
+            cost += c.value_or(0);
+        }
+        if (spelt) least = std::min(least, cost - kCommonBonus);
+    }
+    return least;
+}
+
 }  // namespace
+
+bool split_may_pay(const ReadWord& word, size_t i, const Lexicon& lexicon, bool sentence_start) {
+    const auto at = cut_run(word, i);
+    if (!at) return false;
+    const std::span<const ReadChar> as_read(word.chars.data() + at->first, at->second - at->first);
+    const Search whole = cheapest_word(as_read, lexicon);
+    if (!whole.found) return true;
+    // take_split's test with the cut word at its cheapest and no capital.
+    return whole.best_cost + capital_cost(whole, sentence_start) >
+           least_cut_cost(as_read, i - at->first, lexicon) + kSplitCost;
+}
 
 bool take_split(ReadWord& word, size_t i, ReadChar left, ReadChar right, const Lexicon& lexicon,
                 bool sentence_start) {
-    if (!from_templates(word.chars[i]) || !from_templates(left) || !from_templates(right))
-        return false;
-    const auto [from, to] = run_around(word.chars, i);
+    const auto at = cut_run(word, i);
+    if (!at || !from_templates(left) || !from_templates(right)) return false;
+    const auto [from, to] = *at;
     const std::span<const ReadChar> as_read(word.chars.data() + from, to - from);
-    if (as_read.size() < 2 || mostly_digits(as_read)) return false;
     std::vector<ReadChar> cut(word.chars.begin(), word.chars.end());
     cut[i] = std::move(left);
     cut.insert(cut.begin() + static_cast<ptrdiff_t>(i) + 1, std::move(right));
@@ -218,12 +275,8 @@ bool take_split(ReadWord& word, size_t i, ReadChar left, ReadChar right, const L
     const Search split = cheapest_word(run, lexicon);
     if (!split.found) return false;
     const Search whole = cheapest_word(as_read, lexicon);
-    // A capital inside a sentence is less likely than a small letter.
-    const auto capital_cost = [&](const Search& s) {
-        return !sentence_start && !s.best.empty() && is_upper(s.best.front()) ? kMidCapitalCost : 0;
-    };
-    if (whole.found &&
-        whole.best_cost + capital_cost(whole) <= split.best_cost + capital_cost(split) + kSplitCost)
+    if (whole.found && whole.best_cost + capital_cost(whole, sentence_start) <=
+                           split.best_cost + capital_cost(split, sentence_start) + kSplitCost)
         return false;
     for (size_t k = 0; k < split.best.size(); ++k) take(run[k], split.best[k]);
     word.chars = std::move(cut);

@@ -32,4 +32,10 @@ void apply_context(ReadPage& page, const Lexicon& lexicon);
 bool take_split(ReadWord& word, size_t i, ReadChar left, ReadChar right, const Lexicon& lexicon,
                 bool sentence_start = true);
 
+// Whether take_split could take some cut of character i of the word as it
+// stands, whatever its pieces are read as. False means no cut of it can
+// change the reading, so its pieces need not be recognised.
+bool split_may_pay(const ReadWord& word, size_t i, const Lexicon& lexicon,
+                   bool sentence_start = true);
+
 }  // namespace match
