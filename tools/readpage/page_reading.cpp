@@ -23,7 +23,6 @@ using PixHandle = std::unique_ptr<PIX, PixDone>;
 // than a tenth of a degree moves a long line by a pixel or two.
 constexpr float kMinSkewConfidence = 3.0f;
 constexpr float kMinSkewDegrees = 0.1f;
-constexpr float kSauvolaFactor = 0.35f;
 
 std::runtime_error page_error(const std::string& path, int index, const std::string& why) {
     return std::runtime_error("page " + std::to_string(index + 1) + " of " + path + ": " + why);
@@ -73,7 +72,8 @@ PixHandle binarise(PIX* grey, const BinariseOptions& options) {
     const int half = sauvola_half_window(grey);
     if (half < 2) return PixHandle(pixThresholdToBinary(grey, 128));
     PIX* out = nullptr;
-    if (pixSauvolaBinarize(grey, half, kSauvolaFactor, 1, nullptr, nullptr, nullptr, &out) != 0)
+    if (pixSauvolaBinarize(grey, half, static_cast<float>(options.sauvola_factor), 1, nullptr,
+                           nullptr, nullptr, &out) != 0)
         return nullptr;
     return PixHandle(out);
 }

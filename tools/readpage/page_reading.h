@@ -16,8 +16,14 @@ namespace match {
 // working images would take gigabytes.
 inline constexpr int64_t kMaxPagePixels = 100'000'000;
 
+// Sauvola's k: how far below the window's mean (in units of its spread) a
+// pixel must be to count as ink; higher keeps only the darker core of a
+// stroke, which matters where strokes are a few pixels wide.
+inline constexpr double kSauvolaFactor = 0.55;
+
 struct BinariseOptions {
     std::optional<int> threshold;  // a fixed cut (1..255 of darkness); none: Sauvola's
+    double sauvola_factor = kSauvolaFactor;
     bool deskew = true;
 };
 

@@ -37,6 +37,7 @@ struct Settings {
     std::string ranker;   // empty: a bundled set's own model
     std::string debug_image, tsv, hocr, report;
     int threshold = 0;  // 0: Sauvola's adaptive threshold
+    double sauvola = kSauvolaFactor;
     int threads = 0;
     double cascade = kSureReading;           // the first reading's sure probability
     double cascade_doubt = kDoubtedReading;  // the whole set's model doubts below it
@@ -51,6 +52,11 @@ void add_options(CLI::App& app, Settings& s) {
     app.add_option("--threshold", s.threshold,
                    "fixed binarisation level 1..255 of darkness (default: adaptive)")
         ->check(CLI::Range(1, 255));
+    app.add_option("--sauvola", s.sauvola,
+                   "Sauvola's k for the adaptive threshold, 0.01..1: higher thins the ink "
+                   "(default " +
+                       std::to_string(kSauvolaFactor).substr(0, 4) + ")")
+        ->check(CLI::Range(0.01, 1.0));
     app.add_option("--threads", s.threads, "threads (default: one per core)")
         ->check(CLI::Range(0, 1024));
     app.add_flag("--no-deskew", s.no_deskew, "leave a skewed page as it is");
@@ -136,6 +142,7 @@ void read_one(const PageSource& at, const Settings& s, const PageTemplates& temp
               const Lexicon& lexicon, RunState& run) {
     BinariseOptions binarise;
     if (s.threshold > 0) binarise.threshold = s.threshold;
+    binarise.sauvola_factor = s.sauvola;
     binarise.deskew = !s.no_deskew;
     const InkPage ink = read_ink_page(at.file, at.index, binarise);
     ReadPage page = read_page(ink.ink, templates, reader_settings(s, lexicon));
