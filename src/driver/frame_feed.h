@@ -80,6 +80,7 @@ class FrameFeed {
             if (samples.pattern_no() == 0) continue;
             auto job = std::make_shared<FrameJob>();
             job->plan = plan_frame<Variant>(frame, std::move(samples), library_.records(), rng_);
+            job->column = columns_++;
             rng_.jump(job->plan.draws());
             pool_.submit(job);
             ahead_.push_back({std::move(job), std::nullopt});
@@ -97,6 +98,7 @@ class FrameFeed {
     std::deque<FedFrame> ahead_;
     bool ended_ = false;
     int64_t frames_read_ = 0;
+    int32_t columns_ = 0;  // frames with samples so far: each is shown in turn
 };
 
 }  // namespace match

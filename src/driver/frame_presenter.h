@@ -39,20 +39,15 @@ class FramePresenter {
         if (screen_seen()) warn_when_screen_full<Variant>(ImageNo);
         FrameDrawing<Variant> drawing(s_.graphics, plan.samples, library_.size(), ImageNo,
                                       screen_seen());
-        ShownSteps steps{drawing, *this};
-        FrameRecognition r = assemble_frame<Variant>(
-            plan, library_, s_.options.weights, tables_,
-            [&](size_t k) -> const TemplateScore& { return pool_.wait(job, k, work_); }, steps);
+        FrameRecognition r = pool_.assembles() ? taken(job) : assembled(job, drawing);
         if (r.stop) throw std::move(*r.stop);
-        if (s_.ranker) {
-            const ModelRanking& ranked = pool_.ranking(job);
-            r.outcome.candidates = ranked.candidates;
-            r.outcome.probabilities = ranked.probabilities;
-        }
         r.outcome.column = ImageNo;
         drawing.candidates(r.outcome.candidates);
         s_.screen.refresh(true);
-        s_.report.write_frame(r.outcome);
+        if (!job.line.empty())
+            s_.report.write(job.line);
+        else
+            s_.report.write_frame(r.outcome);
         check_report(s_.report);
         write_characters(s_.characters, r.outcome);
         ++frames_shown_;
@@ -87,10 +82,32 @@ class FramePresenter {
 
     int64_t frames_shown() const { return frames_shown_; }
 
-  private:
     // Whether anything shows the screen: a window, or a --screen file (and
     // its pages). Without either, nothing is drawn.
     bool screen_seen() const { return s_.graphics.window != nullptr || s_.options.screen; }
+
+  private:
+    // The frame assembled here, drawn and the keys tested as it goes.
+    FrameRecognition assembled(FrameJob& job, FrameDrawing<Variant>& drawing) {
+        ShownSteps steps{drawing, *this};
+        FrameRecognition r = assemble_frame<Variant>(
+            job.plan, library_, s_.options.weights, tables_,
+            [&](size_t k) -> const TemplateScore& { return pool_.wait(job, k, work_); }, steps);
+        if (!r.stop && s_.ranker) {
+            const ModelRanking& ranked = pool_.ranking(job);
+            r.outcome.candidates = ranked.candidates;
+            r.outcome.probabilities = ranked.probabilities;
+        }
+        return r;
+    }
+
+    // The frame as the pool assembled it; an interruption while it was
+    // being scored ends the run before the frame is shown.
+    FrameRecognition taken(FrameJob& job) {
+        FrameRecognition r = std::move(pool_.assembled(job, work_));
+        if (Keyboard::interrupted()) throw RunStop{255, RunEnd::abort, {}};
+        return r;
+    }
 
     // The frame's drawing as the assembly meets its templates, and after
     // every fitted one the screen brought up to date and the key test.
@@ -115,7 +132,7 @@ class FramePresenter {
     KeyPrompt& prompt_;
     const TemplateLibrary& library_;
     ScoringPool& pool_;
-    FitWorkspace work_;  // the driver's own, for the scores it computes itself
+    ScoringSpace work_;  // the driver's own, for the scores it computes itself
     RankTables tables_;
     int32_t ImageNo = 0;  // 32 bits: a 16-bit count wraps negative after 32767 frames
     int64_t frames_shown_ = 0;

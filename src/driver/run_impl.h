@@ -65,6 +65,10 @@ class Run {
                                                      *library_, *pool_, window);
         presenter_ =
             std::make_unique<FramePresenter<Variant>>(session_, prompt_, *library_, *pool_);
+        // Nothing drawn and no key read between templates: the scoring
+        // threads finish each frame, the driver only writes it.
+        if (options().batch && !presenter_->screen_seen())
+            pool_->assemble_frames(session_.report.active() ? &session_.report.form() : nullptr);
         progress_.start(options().batch, frames_in_file(in.img_file.get(), in.geo.frame_bytes()));
     }
 

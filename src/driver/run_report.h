@@ -51,7 +51,9 @@ class RunReport {
     }
     const ReportForm& form() const { return form_; }
     // The frame's line in the report's form.
-    void write_frame(const FrameOutcome& frame) { write(frame_line(frame, form_)); }
+    void write_frame(const FrameOutcome& frame) {
+        if (active()) write(frame_line(frame, form_));
+    }
     // The line and its end, flushed. A write that fails is cut back to the
     // last whole line; nothing more is written and failed() says why.
     void write(const std::string& line);

@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "platform/interruption.h"
-#include "recognition/frame_assembly.h"
 
 namespace match {
 
@@ -17,29 +16,50 @@ ScoringPool::ScoringPool(const ScoringVariant& variant, const FrameContext& ctx,
 
 void ScoringPool::submit(std::shared_ptr<FrameJob> job) {
     size_t unclaimed = 0;
+    bool wake = false;
     job->scores.resize(job->plan.fitted.size());
     job->done.assign(job->plan.fitted.size(), 0);
     {
         std::lock_guard lock(m_);
         jobs_.push_back(std::move(job));
         unclaimed = unclaimed_units();
+        wake = idle_ > 0;
     }
     start_workers(unclaimed);
-    work_cv_.notify_all();
+    // One sleeper is enough: each thread that claims work wakes the next
+    // while work is left (run_one), so the driver pays for one wake a frame.
+    if (wake) work_cv_.notify_one();
 }
 
-const TemplateScore& ScoringPool::wait(FrameJob& job, size_t k, FitWorkspace& ws) {
-    std::unique_lock lock(m_);
-    while (job.done[k] == 0) {
+template <class Done>
+void ScoringPool::await(FrameJob& job, size_t awaited, std::unique_lock<std::mutex>& lock,
+                        ScoringSpace& ws, Done&& done) {
+    while (!done()) {
         if (std::shared_ptr<FrameJob> open = open_job()) {
             run_one(*open, lock, ws);
             continue;
         }
-        awaited_ = {&job, k};
+        awaited_ = {&job, awaited};
         done_cv_.wait(lock);
         awaited_ = {};
     }
+}
+
+const TemplateScore& ScoringPool::wait(FrameJob& job, size_t k, ScoringSpace& ws) {
+    std::unique_lock lock(m_);
+    await(job, k, lock, ws, [&] { return job.done[k] != 0; });
     return job.scores[k];
+}
+
+FrameRecognition& ScoringPool::assembled(FrameJob& job, ScoringSpace& ws) {
+    std::unique_lock lock(m_);
+    if (job.plan.fitted.empty()) {  // no fit finishes it: assembled here
+        lock.unlock();
+        assemble(job, ws.tables);
+        lock.lock();
+    }
+    await(job, kAssembly, lock, ws, [&] { return job.assembled; });
+    return job.recognition;
 }
 
 const ModelRanking& ScoringPool::ranking(FrameJob& job) {
@@ -83,7 +103,7 @@ void ScoringPool::start_workers(size_t unclaimed) {
     const size_t wanted = std::min(static_cast<size_t>(max_workers_), unclaimed / kUnitsPerWorker);
     while (threads_.size() < wanted) {
         try {
-            spaces_.push_back(std::make_unique<FitWorkspace>());
+            spaces_.push_back(std::make_unique<ScoringSpace>());
             threads_.push_back(thread_without_stop_signals<std::thread>(
                 [this, ws = spaces_.back().get()] { work(*ws); }));
         } catch (const std::system_error&) {
@@ -107,17 +127,23 @@ std::shared_ptr<FrameJob> ScoringPool::open_job() const {
     return nullptr;
 }
 
-void ScoringPool::run_one(FrameJob& job, std::unique_lock<std::mutex>& lock, FitWorkspace& ws) {
+void ScoringPool::run_one(FrameJob& job, std::unique_lock<std::mutex>& lock, ScoringSpace& ws) {
     const size_t k = job.next;
-    const size_t count = std::min(fit_group_size(ctx_, ws), job.plan.fitted.size() - k);
+    const size_t count = std::min(fit_group_size(ctx_, ws.fit), job.plan.fitted.size() - k);
     job.next += count;
+    if (idle_ > 0 && open_job() != nullptr) work_cv_.notify_one();
     lock.unlock();
-    compute(job, k, count, ws);
+    compute(job, k, count, ws.fit);
     lock.lock();
     for (size_t i = k; i < k + count; ++i) job.done[i] = 1;
     job.finished += count;
     if (awaited_.job == &job && awaited_.k >= k && awaited_.k < k + count) done_cv_.notify_one();
-    if (ranker_ != nullptr && job.finished == job.plan.fitted.size()) {
+    if (job.finished < job.plan.fitted.size()) return;
+    if (assemble_) {
+        lock.unlock();
+        assemble(job, ws.tables);
+        lock.lock();
+    } else if (ranker_ != nullptr) {
         lock.unlock();
         rank(job);
         lock.lock();
@@ -135,11 +161,32 @@ void ScoringPool::rank(FrameJob& job) {
     if (awaited_.job == &job && awaited_.k == kRanking) done_cv_.notify_one();
 }
 
-void ScoringPool::work(FitWorkspace& ws) {
+void ScoringPool::assemble(FrameJob& job, RankTables& tables) {
+    FrameRecognition r = collect_templates(
+        job.plan, *ctx_.templates, [&](size_t i) -> const TemplateScore& { return job.scores[i]; },
+        NoSteps{});
+    if (!r.stop) {
+        rank_frame(r.outcome, tables, ctx_.weights, variant_.candidates);
+        // The model reads only the templates' outcomes, which the ranking
+        // leaves as they are: the same candidates as ranking them first.
+        if (ranker_ != nullptr)
+            rank_by_ranker(*ranker_, job.plan.samples, geo_, variant_.candidates, r.outcome);
+        r.outcome.column = job.column;
+        if (form_ != nullptr) job.line = frame_line(r.outcome, *form_);
+    }
+    std::lock_guard lock(m_);
+    job.recognition = std::move(r);
+    job.assembled = true;
+    if (awaited_.job == &job && awaited_.k == kAssembly) done_cv_.notify_one();
+}
+
+void ScoringPool::work(ScoringSpace& ws) {
     std::unique_lock lock(m_);
     for (;;) {
         std::shared_ptr<FrameJob> job;
+        ++idle_;
         work_cv_.wait(lock, [&] { return stopping_ || (job = open_job()) != nullptr; });
+        --idle_;
         if (stopping_) return;
         run_one(*job, lock, ws);
     }

@@ -4,7 +4,10 @@
 // order and, while the one it needs is not done, scores unclaimed ones
 // itself, oldest first; with no worker threads that is plain serial order.
 // With a learned ranking, whoever scores a frame's last template ranks the
-// frame too, so the model runs beside the fits rather than after them.
+// frame too, so the model runs beside the fits rather than after them. In a
+// run that shows nothing between templates, that thread assembles and ranks
+// the whole frame and formats its report line, so the driver only writes it:
+// with many threads its serial work per frame is what bounds the run.
 // The variant reaches the pool only as a ScoringVariant: its scoring call
 // and its candidate count.
 #pragma once
@@ -14,14 +17,18 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "driver/run_report.h"
+#include "recognition/frame_assembly.h"
 #include "recognition/frame_plan.h"
 #include "recognition/frame_ranker.h"
 #include "recognition/template_scoring.h"
 #include "state/frame_record.h"
 #include "state/lcg.h"
+#include "state/rank_tables.h"
 
 namespace match {
 
@@ -41,6 +48,16 @@ struct FrameJob {
     size_t finished = 0;                // scores done, under the pool's lock
     bool ranked = false;                // ranking holds the model's order, under the lock
     ModelRanking ranking;
+    int32_t column = 0;      // its place among the frames shown
+    bool assembled = false;  // recognition (and line) hold the frame, under the lock
+    FrameRecognition recognition;
+    std::string line;  // its report line, when the pool formats them
+};
+
+// What a scoring thread keeps from one unit to the next.
+struct ScoringSpace {
+    FitWorkspace fit;
+    RankTables tables;  // for the frames it assembles
 };
 
 // What the pool needs of a program's variant, as values.
@@ -67,6 +84,15 @@ class ScoringPool {
         ranker_ = ranker;
         geo_ = geo;
     }
+    // Before the first submit: frames are assembled and ranked where their
+    // last template is scored, and their report line formatted in `form`
+    // (none: no line). Only for runs that draw nothing and read no keys
+    // while a frame is assembled.
+    void assemble_frames(const ReportForm* form) {
+        assemble_ = true;
+        form_ = form;
+    }
+    bool assembles() const { return assemble_; }
     ScoringPool(const ScoringPool&) = delete;
     ScoringPool& operator=(const ScoringPool&) = delete;
 
@@ -75,7 +101,11 @@ class ScoringPool {
     // Score k of the job. Meanwhile the caller scores unclaimed templates,
     // the oldest first, as the workers do; with no workers that is exactly
     // the serial order.
-    const TemplateScore& wait(FrameJob& job, size_t k, FitWorkspace& ws);
+    const TemplateScore& wait(FrameJob& job, size_t k, ScoringSpace& ws);
+
+    // The assembled frame (assemble_frames), the caller scoring meanwhile
+    // as in wait.
+    FrameRecognition& assembled(FrameJob& job, ScoringSpace& ws);
 
     // The model's ranking of a job whose scores the caller has all taken.
     const ModelRanking& ranking(FrameJob& job);
@@ -96,17 +126,24 @@ class ScoringPool {
     void start_workers(size_t unclaimed);
     // Templates k .. k + n, fitted side by side when more than one.
     void compute(FrameJob& job, size_t k, size_t n, FitWorkspace& ws);
+    // Awaits `awaited` of the job until done() holds, scoring meanwhile.
+    template <class Done>
+    void await(FrameJob& job, size_t awaited, std::unique_lock<std::mutex>& lock, ScoringSpace& ws,
+               Done&& done);
     // The oldest job with an unclaimed template; null when there is none.
     std::shared_ptr<FrameJob> open_job() const;
     // Claims the job's next template (the next group, when the fit runs
     // groups), scores it unlocked, marks it done.
-    void run_one(FrameJob& job, std::unique_lock<std::mutex>& lock, FitWorkspace& ws);
+    void run_one(FrameJob& job, std::unique_lock<std::mutex>& lock, ScoringSpace& ws);
     // The frame's outcome assembled from its scores and ranked by the model;
     // a frame that stops is never ranked (the driver stops there).
     void rank(FrameJob& job);
-    void work(FitWorkspace& ws);
+    // The frame assembled, ranked and its line formatted (assemble_frames).
+    void assemble(FrameJob& job, RankTables& tables);
+    void work(ScoringSpace& ws);
 
-    static constexpr size_t kRanking = static_cast<size_t>(-1);  // awaited: the ranking
+    static constexpr size_t kRanking = static_cast<size_t>(-1);   // awaited: the ranking
+    static constexpr size_t kAssembly = static_cast<size_t>(-2);  // awaited: the assembly
     // Units a started worker should find waiting: starting a thread, its
     // stack and workspace costs about what a few fits do.
     static constexpr size_t kUnitsPerWorker = 4;
@@ -115,6 +152,8 @@ class ScoringPool {
     int max_workers_;
     const FrameRanker* ranker_ = nullptr;
     FrameGeometry geo_;
+    bool assemble_ = false;
+    const ReportForm* form_ = nullptr;
     std::mutex m_;
     std::condition_variable work_cv_, done_cv_;
     std::deque<std::shared_ptr<FrameJob>> jobs_;
@@ -123,7 +162,8 @@ class ScoringPool {
         size_t k = 0;
     } awaited_;  // the score the driver sleeps for; only its end wakes it
     bool stopping_ = false;
-    std::vector<std::unique_ptr<FitWorkspace>> spaces_;
+    int idle_ = 0;  // workers asleep for want of work
+    std::vector<std::unique_ptr<ScoringSpace>> spaces_;
     std::vector<std::thread> threads_;
 };
 
