@@ -14,6 +14,18 @@ bool in(std::u32string_view set, char32_t c) {
     return set.find(c) != std::u32string_view::npos;
 }
 
+// The ink of one piece inside the character's box: a piece may be shared
+// with the neighbours it was cut from.
+Box piece_within(const PagePieces& pieces, int32_t id, const Box& box) {
+    const Box& whole = pieces.map.components[size_t(id)].box;
+    if (whole.left >= box.left && whole.right <= box.right) return whole;
+    Box out;
+    for (int32_t r = box.top; r <= box.bottom; ++r)
+        for (int32_t c = box.left; c <= box.right; ++c)
+            if (pieces.map.label_at(r, c) == id) out = box_union(out, Box{r, c, r, c});
+    return out;
+}
+
 }  // namespace
 
 CharPlace place_of(const Box& box, const LineMetrics& m) {
@@ -31,8 +43,8 @@ CharPlace place_of(const Box& box, const LineMetrics& m) {
 CharPlace place_of(const PagePieces& pieces, const PageChar& ch, const LineMetrics& m) {
     CharPlace p = place_of(ch.box, m);
     if (ch.pieces.size() == 2) {
-        Box a = pieces.map.components[size_t(ch.pieces[0])].box;
-        Box b = pieces.map.components[size_t(ch.pieces[1])].box;
+        Box a = piece_within(pieces, ch.pieces[0], ch.box);
+        Box b = piece_within(pieces, ch.pieces[1], ch.box);
         if (a.top > b.top) std::swap(a, b);
         p.dot_above = a.rows() <= 0.45 * m.x_height && a.cols() <= 0.45 * m.x_height &&
                       b.rows() > 2 * a.rows();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dotted_joins.h"
 #include "line_metrics.h"
 #include "text_blocks.h"
 #include "text_lines.h"
@@ -15,6 +16,7 @@ PageLayout find_layout(const Bitmap& ink) {
     if (layout.pieces.kept.empty()) return layout;
     std::vector<TextLine> lines = find_lines(layout.pieces);
     fit_page_metrics(lines, 0.45 * layout.pieces.typical_height);
+    for (TextLine& line : lines) split_dotted_joins(layout.pieces, line);
     for (TextLine& line : lines) line.word_starts = word_starts(line);
     layout.blocks = group_into_blocks(std::move(lines));
     return layout;
