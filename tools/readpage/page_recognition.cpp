@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "char_prefilter.h"
 #include "input/frame_file_writer.h"
 #include "page_ranking.h"
 #include "recognition/frame_assembly.h"
@@ -69,25 +70,43 @@ std::vector<size_t> positions(size_t from, size_t to) {
     return at;
 }
 
-// The fits beyond the first reading's templates that the frame needs: all
-// of them, or where the first reading is sure, its best characters' only.
-std::vector<size_t> further_fits(const FramePlan& plan, const FrameOutcome& whole,
-                                 const FrameGeometry& geo, const PageTemplates& set,
-                                 size_t first_fits) {
+// The characters whose other templates the frame is fitted with: where the
+// first reading is sure, its best; else the prefilter's likeliest; none
+// for all of them.
+std::optional<std::vector<char32_t>> further_characters(const FramePlan& plan,
+                                                        const FrameOutcome& whole,
+                                                        const FrameGeometry& geo,
+                                                        const PageTemplates& set) {
     const FirstReading& first = *set.first;
     FrameOutcome head;
     head.templates.assign(whole.templates.begin(),
                           whole.templates.begin() + static_cast<ptrdiff_t>(first.templates));
     bool fitted = false;
     for (const TemplateOutcome& t : head.templates) fitted = fitted || t.accepted;
-    if (fitted) {
-        rank_by_ranker(first.ranker, plan.samples, geo, static_cast<int>(first.top), head);
+    if (!fitted) return std::nullopt;
+    const size_t listed = first.unsure_top > 0 ? first.templates : first.top;
+    rank_by_ranker(first.ranker, plan.samples, geo, static_cast<int>(listed), head);
+    if (head.probabilities.empty()) return std::nullopt;
+    if (static_cast<double>(head.probabilities[0]) >= first.sure) {
+        std::vector<char32_t> best;
+        for (size_t i = 0; i < head.candidates.size() && i < first.top; ++i)
+            best.push_back(set.chars[static_cast<size_t>(head.candidates[i])]);
+        return best;
     }
-    const bool sure = fitted && !head.probabilities.empty() &&
-                      static_cast<double>(head.probabilities[0]) >= first.sure;
-    if (!sure) return positions(first_fits, plan.fitted.size());
-    std::vector<char32_t> best;
-    for (const int16_t c : head.candidates) best.push_back(set.chars[static_cast<size_t>(c)]);
+    if (first.unsure_top == 0) return std::nullopt;
+    const std::vector<double> distance =
+        shape_distances(frame_facts(plan.samples, geo), first.shapes, set.chars);
+    return likely_characters(head, distance, set.chars, first.unsure_top);
+}
+
+// The fits beyond the first reading's templates that the frame needs: those
+// of further_characters' characters, or all of them.
+std::vector<size_t> further_fits(const FramePlan& plan, const FrameOutcome& whole,
+                                 const FrameGeometry& geo, const PageTemplates& set,
+                                 size_t first_fits) {
+    const std::optional<std::vector<char32_t>> chosen = further_characters(plan, whole, geo, set);
+    if (!chosen) return positions(first_fits, plan.fitted.size());
+    const std::vector<char32_t>& best = *chosen;
     std::vector<size_t> at;
     for (size_t k = first_fits; k < plan.fitted.size(); ++k) {
         const char32_t ch = set.chars[static_cast<size_t>(plan.fitted[k])];
@@ -159,6 +178,24 @@ std::optional<Recognised> ranked(const FramePlan& plan, const FrameGeometry& geo
     return r;
 }
 
+// The fits not made yet that a doubted frame is given: those of the set's
+// model's best doubt_top characters, or all of them.
+std::vector<size_t> doubted_fits(const FramePlan& plan, const Recognised& r,
+                                 const PageTemplates& set,
+                                 const std::vector<std::optional<TemplateScore>>& scores) {
+    const size_t top = set.first->doubt_top;
+    std::vector<char32_t> best;
+    for (size_t i = 0; i < r.order.size() && i < top; ++i)
+        best.push_back(set.chars[static_cast<size_t>(r.order[i])]);
+    std::vector<size_t> rest;
+    for (size_t k = 0; k < scores.size(); ++k) {
+        const char32_t ch = set.chars[static_cast<size_t>(plan.fitted[k])];
+        if (!scores[k] && (top == 0 || std::find(best.begin(), best.end(), ch) != best.end()))
+            rest.push_back(k);
+    }
+    return rest;
+}
+
 // With a first reading: its templates fitted, then the others it calls for;
 // a frame the whole set's model then doubts gets every fit after all.
 std::optional<Recognised> read_in_steps(const FramePlan& plan, const FrameGeometry& geo,
@@ -177,9 +214,8 @@ std::optional<Recognised> read_in_steps(const FramePlan& plan, const FrameGeomet
     const bool doubted = r && r->fitted && set.ranker && !r->outcome.probabilities.empty() &&
                          static_cast<double>(r->outcome.probabilities[0]) < set.first->doubt;
     if (!doubted || r->fits == static_cast<int>(plan.fitted.size())) return r;
-    std::vector<size_t> rest;
-    for (size_t k = 0; k < scores.size(); ++k)
-        if (!scores[k]) rest.push_back(k);
+    const std::vector<size_t> rest = doubted_fits(plan, *r, set, scores);
+    if (rest.empty()) return r;
     score_positions(plan, ctx, rest, scores, ws);
     return ranked(plan, geo, ctx, set, scores);
 }

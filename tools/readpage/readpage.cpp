@@ -6,13 +6,16 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "char_prefilter.h"
 #include "debug_image.h"
 #include "input/output_file.h"
 #include "lexicon.h"
@@ -42,6 +45,9 @@ struct Settings {
     double cascade = kSureReading;           // the first reading's sure probability
     double cascade_doubt = kDoubtedReading;  // the whole set's model doubts below it
     bool no_cascade = false;
+    int prefilter = static_cast<int>(kPrefilterCharacters);    // 0: every template when unsure
+    int prefilter_doubt = static_cast<int>(kDoubtCharacters);  // 0: every template when doubted
+    bool no_prefilter = false;
     bool no_deskew = false, no_context = false, adapt = false, no_split = false, no_merge = false;
 };
 
@@ -79,6 +85,20 @@ void add_options(CLI::App& app, Settings& s) {
                    "probability below which the page set's model, over those fits, doubts a "
                    "character and every template is fitted after all (default 0.9)")
         ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--prefilter", s.prefilter,
+                   "where the first reading is not sure, fit the other templates of only the "
+                   "K characters likeliest by its probabilities and their unfitted shapes; 0 "
+                   "fits all of them (default " +
+                       std::to_string(kPrefilterCharacters) + ")")
+        ->check(CLI::Range(0, kMaxPageTemplates));
+    app.add_option("--prefilter-doubt", s.prefilter_doubt,
+                   "where the page set's model doubts a character, fit the other templates of "
+                   "only its best K characters; 0 fits all of them (default " +
+                       std::to_string(kDoubtCharacters) + ")")
+        ->check(CLI::Range(0, kMaxPageTemplates));
+    app.add_flag("--no-prefilter", s.no_prefilter,
+                 "the first reading without the prefilter: an unsure or doubted character is "
+                 "fitted with every template (as --prefilter 0 --prefilter-doubt 0)");
     app.add_flag("--no-cascade", s.no_cascade,
                  "fit every template of the page set for every character");
     app.add_option("--lexicon", s.lexicon,
@@ -138,13 +158,28 @@ ReaderSettings reader_settings(const Settings& s, const Lexicon& lexicon) {
     return reader;
 }
 
-void read_one(const PageSource& at, const Settings& s, const PageTemplates& templates,
-              const Lexicon& lexicon, RunState& run) {
+// The word list, loaded on a thread of its own while the first page is
+// decoded and binarised; a failure to load it ends the run as before.
+struct LexiconLoad {
+    std::future<Lexicon> loading;
+    std::optional<Lexicon> loaded;
+
+    const Lexicon& get() {
+        if (!loaded) loaded = loading.get();
+        return *loaded;
+    }
+};
+
+InkPage read_ink(const PageSource& at, const Settings& s) {
     BinariseOptions binarise;
     if (s.threshold > 0) binarise.threshold = s.threshold;
     binarise.sauvola_factor = s.sauvola;
     binarise.deskew = !s.no_deskew;
-    const InkPage ink = read_ink_page(at.file, at.index, binarise);
+    return read_ink_page(at.file, at.index, binarise);
+}
+
+void read_one(const PageSource& at, const InkPage& ink, const Settings& s,
+              const PageTemplates& templates, const Lexicon& lexicon, RunState& run) {
     ReadPage page = read_page(ink.ink, templates, reader_settings(s, lexicon));
     page.skew_degrees = ink.skew_degrees;
     if (!s.debug_image.empty())
@@ -161,7 +196,7 @@ void read_one(const PageSource& at, const Settings& s, const PageTemplates& temp
 
 // Reads every page of one file, each refusal a line on standard error.
 void read_file(const std::string& path, int pages, const Settings& s,
-               const PageTemplates& templates, const Lexicon& lexicon, RunState& run) {
+               const PageTemplates& templates, LexiconLoad& lexicon, RunState& run) {
     for (int i = 0; i < pages; ++i) {
         if (run.pages > 0) std::fputc('\f', stdout);
         const PageSource at{path, i, ++run.pages};
@@ -169,8 +204,16 @@ void read_file(const std::string& path, int pages, const Settings& s,
             std::fprintf(stderr, "\r\033[Kreadpage: page %d of %d", at.number, run.total);
             std::fflush(stderr);
         }
+        std::optional<InkPage> ink;
         try {
-            read_one(at, s, templates, lexicon, run);
+            ink = read_ink(at, s);
+        } catch (const std::exception& e) {
+            refuse(run, e.what());
+            continue;
+        }
+        const Lexicon& words = lexicon.get();
+        try {
+            read_one(at, *ink, s, templates, words, run);
         } catch (const std::exception& e) {
             refuse(run, e.what());
         }
@@ -222,17 +265,25 @@ void refuse_clashing_outputs(const Settings& s) {
     }
 }
 
+Prefilter prefilter_of(const Settings& s) {
+    if (s.no_prefilter) return {};
+    return {static_cast<size_t>(s.prefilter), static_cast<size_t>(s.prefilter_doubt)};
+}
+
 int run(const Settings& s) {
     refuse_clashing_outputs(s);
+    LexiconLoad lexicon{
+        std::async(std::launch::async,
+                   [&s] { return s.no_context ? Lexicon() : lexicon_for(s.lexicon); }),
+        std::nullopt};
     PageTemplates templates = load_template_set(s.templates, MATCH_DATA_DIR, s.ranker);
     if (const std::string first = bundled_first_reading(s.templates);
         !first.empty() && !s.no_cascade)
         add_first_reading(templates, first, MATCH_DATA_DIR, s.cascade, s.cascade_doubt,
-                          kSureCharacters);
+                          kSureCharacters, prefilter_of(s));
     const std::string lexicon_path = s.no_context        ? std::string()
                                      : s.lexicon.empty() ? default_lexicon_path()
                                                          : s.lexicon;
-    const Lexicon lexicon = s.no_context ? Lexicon() : lexicon_for(s.lexicon);
     RunState run;
     std::vector<int> pages(s.pages.size(), 0);
     for (size_t i = 0; i < s.pages.size(); ++i) {
@@ -246,6 +297,7 @@ int run(const Settings& s) {
     run.progress = run.total > 1 && isatty(fileno(stderr)) != 0;
     for (size_t i = 0; i < s.pages.size(); ++i)
         read_file(s.pages[i], pages[i], s, templates, lexicon, run);
+    lexicon.get();  // a word list that cannot be read fails the run even with no page read
     std::fflush(stdout);
     if (run.progress) std::fputs("\r\033[K", stderr);
     write_outputs(s, run, templates.path, lexicon_path);

@@ -85,7 +85,7 @@ PageTemplates load_template_set(const std::string& name, const std::string& data
 }
 
 void add_first_reading(PageTemplates& set, const std::string& first, const std::string& data_dir,
-                       double sure, double doubt, size_t top) {
+                       double sure, double doubt, size_t top, Prefilter prefilter) {
     for (const double p : {sure, doubt}) {
         if (!(p >= 0.0 && p <= 1.0))
             throw std::runtime_error("first reading: probability " + std::to_string(p) +
@@ -100,7 +100,11 @@ void add_first_reading(PageTemplates& set, const std::string& first, const std::
     if (!prefix || !head.ranker)
         throw std::runtime_error("first reading: templates " + head.path +
                                  " are not the beginning of " + set.path + " with a model");
-    set.first = FirstReading{head.chars.size(), std::move(*head.ranker), sure, doubt, top};
+    set.first = FirstReading{head.chars.size(),    std::move(*head.ranker), sure, doubt, top,
+                             prefilter.unsure_top, prefilter.doubt_top,     {}};
+    if (prefilter.unsure_top > 0)
+        for (const TemplateRecord& r : set.library->records())
+            set.first->shapes.push_back(template_shape(r));
 }
 
 }  // namespace match

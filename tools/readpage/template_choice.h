@@ -23,12 +23,19 @@ namespace match {
 // they when the set's own model, over the fits made, gives its best
 // character less than `doubt`. Each fit is the one the whole set gives, so
 // an unsure frame reads as without a first reading.
+// With unsure_top above 0, an unsure first reading has only the other
+// templates of the `unsure_top` characters likeliest by char_prefilter.h
+// fitted; with doubt_top above 0, a doubted frame only those of the set's
+// model's best `doubt_top` characters.
 struct FirstReading {
     size_t templates = 0;
     FrameRanker ranker;
     double sure = 0.0;
     double doubt = 0.0;
     size_t top = 0;
+    size_t unsure_top = 0;
+    size_t doubt_top = 0;
+    std::vector<TemplateShape> shapes;  // of the whole set's templates, for the prefilter
 };
 
 struct PageTemplates {
@@ -73,7 +80,10 @@ std::string bundled_first_reading(const std::string& name);
 // .support, ranked by its bundled model). Throws std::runtime_error when
 // that set is not the beginning of set's support file byte for byte, or
 // when sure or doubt is not a probability in [0, 1].
+struct Prefilter {
+    size_t unsure_top = 0, doubt_top = 0;  // 0, 0: none
+};
 void add_first_reading(PageTemplates& set, const std::string& first, const std::string& data_dir,
-                       double sure, double doubt, size_t top);
+                       double sure, double doubt, size_t top, Prefilter prefilter = {});
 
 }  // namespace match
