@@ -56,8 +56,11 @@ class Run {
         context_ = {library_.get(), in.SearchFactor, options().weights, options().path};
         const int threads = scoring_threads(options().threads);
         // Enough frames ahead that the threads stay busy while the driver
-        // shows one or is kept off the processor for a while.
-        const size_t window = threads == 1 ? 1 : static_cast<size_t>(4 * threads + 4);
+        // shows one or is kept off the processor for a while: on a busy
+        // machine a time slice or two of other work, a few milliseconds,
+        // in which the other threads score about a frame each (about 11 KB
+        // a frame in flight).
+        const size_t window = threads == 1 ? 1 : static_cast<size_t>(16 * threads + 4);
         pool_ = std::make_unique<ScoringPool>(scoring_variant<Variant>(), context_, threads - 1);
         if (session_.ranker) pool_->rank_with(&*session_.ranker, session_.in.geo);
         feed_ = std::make_unique<FrameFeed<Variant>>(in.img_file.get(), in.image_path, in.geo,
