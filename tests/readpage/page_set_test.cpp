@@ -13,6 +13,7 @@
 #include "common/fixture_files.h"
 #include "common/process_runner.h"
 #include "common/random_templates.h"
+#include "lexicon.h"
 #include "page_ranking.h"
 #include "recognition/ranking.h"
 #include "template_choice.h"
@@ -178,6 +179,42 @@ TEST(WordJoins, ClosingMarksAndThousandsJoinTheWordBefore) {
         text += ' ';
     }
     EXPECT_EQ(text, "it sounds! 2,000 ");
+}
+
+TEST(WordJoins, WordsPartedInsideAreJoinedWhereTheWholeIsAWord) {
+    const Lexicon lexicon({"journal", "said", "id", "in", "to", "into", "audit", "it", "abc", "x"});
+    struct Case {
+        std::u32string a, b;
+        int32_t gap;  // columns between them; the line's other gaps are 10
+        std::string text;
+    };
+    const Case cases[] = {
+        {U"j", U"ournal", 4, "x journal x "},    {U"sa", U"id", 4, "x said x "},
+        {U"j", U"ournal.", 4, "x journal. x "},  {U"in", U"to", 4, "x in to x "},
+        {U"aud", U"it", 4, "x audit x "},        {U"aud", U"it", 9, "x aud it x "},
+        {U"J", U"ournal", 4, "x J ournal x "},   {U"ab", U"c", 4, "x ab c x "},
+        {U"j,", U"ournal", 4, "x j, ournal x "},
+    };
+    for (const Case& c : cases) {
+        ReadPage page;
+        page.blocks.emplace_back();
+        ReadLine& line = page.blocks[0].lines.emplace_back();
+        int32_t left = 0;
+        for (const std::u32string& w : {std::u32string(U"x"), c.a, c.b, std::u32string(U"x")}) {
+            ReadWord word = word_of(w);
+            left += line.words.size() == 2 ? c.gap : 10;
+            word.box = Box{0, left, 9, left + 9};
+            left += 10;
+            line.words.push_back(word);
+        }
+        join_split_words(page, lexicon);
+        std::string text;
+        for (const ReadWord& w : page.blocks[0].lines[0].words) {
+            for (const ReadChar& ch : w.chars) text += encode_utf8(ch.ch);
+            text += ' ';
+        }
+        EXPECT_EQ(text, c.text);
+    }
 }
 
 }  // namespace

@@ -494,6 +494,7 @@ ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
         if (!deferred.empty())
             offer_deferred(page, layout.pieces, deferred, templates, settings, optional);
         split_by_words(page, layout, optional, templates, *settings.lexicon);
+        join_split_words(page, *settings.lexicon);
         apply_context(page, *settings.lexicon);
     }
     if (!settings.adapt || !context) {
