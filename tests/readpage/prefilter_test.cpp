@@ -147,11 +147,45 @@ TEST_F(PrefilterReadingTest, AnUnsureFrameIsFittedWithItsLikeliestCharactersOnly
                 std::find(fitted.begin(), fitted.end(), whole.chars[t]) == fitted.end())
                 fitted.push_back(whole.chars[t]);
         }
-        EXPECT_LE(fitted.size(), kPrefilterCharacters + kDoubtCharacters) << i;
+        EXPECT_LE(fitted.size(), kPrefilterCharacters) << i;
         EXPECT_LT(got[i].fits, full[i].fits) << i;
         // The whole set's reading survives: its templates are among them.
         const char32_t best = whole.chars[size_t(full[i].order.at(0))];
         EXPECT_NE(std::find(fitted.begin(), fitted.end(), best), fitted.end()) << i;
+        // The spared templates only stand in for the ranking: a candidate
+        // is named by a fitted template wherever its character has one.
+        for (const int16_t c : got[i].order) {
+            bool any = false;
+            for (size_t t = 0; t < whole.chars.size(); ++t)
+                any = any || (whole.chars[t] == whole.chars[size_t(c)] &&
+                              got[i].outcome.templates[t].accepted);
+            EXPECT_EQ(got[i].outcome.templates[size_t(c)].accepted, any) << i << " " << c;
+        }
+    }
+}
+
+TEST_F(PrefilterReadingTest, ADoubtedFrameIsFittedWithMoreOfTheLikeliest) {
+    const std::vector<Bitmap> fr = frames();
+    const auto unsure = recognise_frames(fr, filtered, kPageWeights, 1);
+    filtered.first->doubt = 1.5;  // every reading doubted
+    const auto doubted = recognise_frames(fr, filtered, kPageWeights, 1);
+    for (size_t i = 0; i < fr.size(); ++i) {
+        std::vector<char32_t> before, after;
+        for (size_t t = head.chars.size(); t < whole.chars.size(); ++t) {
+            const auto add = [&](std::vector<char32_t>& to, const Recognised& r) {
+                if (r.outcome.templates[t].accepted &&
+                    std::find(to.begin(), to.end(), whole.chars[t]) == to.end())
+                    to.push_back(whole.chars[t]);
+            };
+            add(before, unsure[i]);
+            add(after, doubted[i]);
+        }
+        // The likeliest by the same measure: the first ones and more.
+        for (const char32_t c : before)
+            EXPECT_NE(std::find(after.begin(), after.end(), c), after.end()) << i;
+        EXPECT_GT(after.size(), before.size()) << i;
+        EXPECT_LE(after.size(), kDoubtCharacters) << i;
+        EXPECT_GT(doubted[i].fits, unsure[i].fits) << i;
     }
 }
 

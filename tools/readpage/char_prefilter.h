@@ -24,7 +24,7 @@ inline constexpr double kShapeNats = 20.0;
 // The number of characters fitted where the first reading is unsure, and
 // where the set's model doubts the reading after those fits (0: all).
 inline constexpr size_t kPrefilterCharacters = 10;
-inline constexpr size_t kDoubtCharacters = 0;
+inline constexpr size_t kDoubtCharacters = 15;
 
 // Each character's shape distance to the frame: the least, over its
 // templates, of the mean distance of the frame's samples from the

@@ -71,12 +71,13 @@ std::vector<size_t> positions(size_t from, size_t to) {
 }
 
 // The characters whose other templates the frame is fitted with: where the
-// first reading is sure, its best; else the prefilter's likeliest; none
-// for all of them.
+// first reading is sure (and may be), its best; else the prefilter's
+// `likeliest`; none for all of them (likeliest 0, or nothing fitted).
 std::optional<std::vector<char32_t>> further_characters(const FramePlan& plan,
                                                         const FrameOutcome& whole,
                                                         const FrameGeometry& geo,
-                                                        const PageTemplates& set) {
+                                                        const PageTemplates& set, size_t likeliest,
+                                                        bool may_be_sure) {
     const FirstReading& first = *set.first;
     FrameOutcome head;
     head.templates.assign(whole.templates.begin(),
@@ -84,33 +85,32 @@ std::optional<std::vector<char32_t>> further_characters(const FramePlan& plan,
     bool fitted = false;
     for (const TemplateOutcome& t : head.templates) fitted = fitted || t.accepted;
     if (!fitted) return std::nullopt;
-    const size_t listed = first.unsure_top > 0 ? first.templates : first.top;
+    const size_t listed = likeliest > 0 ? first.templates : first.top;
     rank_by_ranker(first.ranker, plan.samples, geo, static_cast<int>(listed), head);
     if (head.probabilities.empty()) return std::nullopt;
-    if (static_cast<double>(head.probabilities[0]) >= first.sure) {
+    if (may_be_sure && static_cast<double>(head.probabilities[0]) >= first.sure) {
         std::vector<char32_t> best;
         for (size_t i = 0; i < head.candidates.size() && i < first.top; ++i)
             best.push_back(set.chars[static_cast<size_t>(head.candidates[i])]);
         return best;
     }
-    if (first.unsure_top == 0) return std::nullopt;
+    if (likeliest == 0) return std::nullopt;
     const std::vector<double> distance =
         shape_distances(frame_facts(plan.samples, geo), first.shapes, set.chars);
-    return likely_characters(head, distance, set.chars, first.unsure_top);
+    return likely_characters(head, distance, set.chars, likeliest);
 }
 
-// The fits beyond the first reading's templates that the frame needs: those
-// of further_characters' characters, or all of them.
-std::vector<size_t> further_fits(const FramePlan& plan, const FrameOutcome& whole,
-                                 const FrameGeometry& geo, const PageTemplates& set,
-                                 size_t first_fits) {
-    const std::optional<std::vector<char32_t>> chosen = further_characters(plan, whole, geo, set);
-    if (!chosen) return positions(first_fits, plan.fitted.size());
-    const std::vector<char32_t>& best = *chosen;
+// The fits not made yet of the chosen characters' templates (all of them
+// when none are chosen).
+std::vector<size_t> fits_of(const FramePlan& plan, const PageTemplates& set,
+                            const std::optional<std::vector<char32_t>>& chosen,
+                            const std::vector<std::optional<TemplateScore>>& scores) {
     std::vector<size_t> at;
-    for (size_t k = first_fits; k < plan.fitted.size(); ++k) {
+    for (size_t k = 0; k < plan.fitted.size(); ++k) {
         const char32_t ch = set.chars[static_cast<size_t>(plan.fitted[k])];
-        if (std::find(best.begin(), best.end(), ch) != best.end()) at.push_back(k);
+        if (!scores[k] &&
+            (!chosen || std::find(chosen->begin(), chosen->end(), ch) != chosen->end()))
+            at.push_back(k);
     }
     return at;
 }
@@ -154,6 +154,36 @@ void rank_unspared(const FrameRanker& ranker, const FrameSamples& f, const Frame
     out.probabilities = std::move(m.probabilities);
 }
 
+// The learned ranking over every template, each spared one standing in with
+// the energies of its character's best fitted template (least global
+// energy; none fitted: as turned away), so that every character keeps its
+// share of rows and the frame's places and spreads stay near the whole
+// set's. The candidates may be spared templates (fitted_stand_ins then
+// names fitted ones).
+void rank_with_stand_ins(const FrameRanker& ranker, const FrameSamples& f, const FrameGeometry& geo,
+                         const std::vector<bool>& spared, FrameOutcome& out) {
+    const auto n = static_cast<int>(out.templates.size());
+    std::vector<TemplateOutcome> rows = out.templates;
+    for (size_t t = 0; t < spared.size(); ++t) {
+        if (!spared[t]) continue;
+        const TemplateOutcome* best = nullptr;
+        for (size_t u = 0; u < out.templates.size(); ++u) {
+            const TemplateOutcome& o = out.templates[u];
+            if (spared[u] || !o.accepted || ranker.character_of[u] != ranker.character_of[t])
+                continue;
+            if (best == nullptr || o.energy[0] < best->energy[0]) best = &o;
+        }
+        if (best == nullptr) continue;
+        rows[t].energy = best->energy;
+        rows[t].accepted = true;
+    }
+    const std::vector<FeatureRow> features =
+        ranking_features(rows, ranker.shapes, frame_facts(f, geo));
+    ModelRanking m = rank_by_model(ranker.model, features, ranker.character_of, n);
+    out.candidates = std::move(m.candidates);
+    out.probabilities = std::move(m.probabilities);
+}
+
 // The frame read from the fits made so far; none when a template stops it.
 std::optional<Recognised> ranked(const FramePlan& plan, const FrameGeometry& geo,
                                  const FrameContext& ctx, const PageTemplates& set,
@@ -166,8 +196,11 @@ std::optional<Recognised> ranked(const FramePlan& plan, const FrameGeometry& geo
     for (const TemplateOutcome& t : r.outcome.templates) r.fitted = r.fitted || t.accepted;
     if (!r.fitted) return r;
     if (set.ranker) {
-        rank_unspared(*set.ranker, plan.samples, geo,
-                      spared_of(plan, r.outcome.templates.size(), scores), r.outcome);
+        const std::vector<bool> spared = spared_of(plan, r.outcome.templates.size(), scores);
+        if (set.first && set.first->stand_ins && !spared.empty())
+            rank_with_stand_ins(*set.ranker, plan.samples, geo, spared, r.outcome);
+        else
+            rank_unspared(*set.ranker, plan.samples, geo, spared, r.outcome);
         fitted_stand_ins(r.outcome, set.ranker->character_of);
         r.order = r.outcome.candidates;
     } else {
@@ -176,24 +209,6 @@ std::optional<Recognised> ranked(const FramePlan& plan, const FrameGeometry& geo
         r.outcome.total_rank = std::move(places.sums);
     }
     return r;
-}
-
-// The fits not made yet that a doubted frame is given: those of the set's
-// model's best doubt_top characters, or all of them.
-std::vector<size_t> doubted_fits(const FramePlan& plan, const Recognised& r,
-                                 const PageTemplates& set,
-                                 const std::vector<std::optional<TemplateScore>>& scores) {
-    const size_t top = set.first->doubt_top;
-    std::vector<char32_t> best;
-    for (size_t i = 0; i < r.order.size() && i < top; ++i)
-        best.push_back(set.chars[static_cast<size_t>(r.order[i])]);
-    std::vector<size_t> rest;
-    for (size_t k = 0; k < scores.size(); ++k) {
-        const char32_t ch = set.chars[static_cast<size_t>(plan.fitted[k])];
-        if (!scores[k] && (top == 0 || std::find(best.begin(), best.end(), ch) != best.end()))
-            rest.push_back(k);
-    }
-    return rest;
 }
 
 // With a first reading: its templates fitted, then the others it calls for;
@@ -209,12 +224,19 @@ std::optional<Recognised> read_in_steps(const FramePlan& plan, const FrameGeomet
     score_positions(plan, ctx, positions(0, first_fits), scores, ws);
     const FrameRecognition head = assembled(plan, *ctx.templates, scores);
     if (head.stop) return std::nullopt;
-    score_positions(plan, ctx, further_fits(plan, head.outcome, geo, set, first_fits), scores, ws);
+    const FirstReading& first = *set.first;
+    score_positions(
+        plan, ctx,
+        fits_of(plan, set, further_characters(plan, head.outcome, geo, set, first.unsure_top, true),
+                scores),
+        scores, ws);
     std::optional<Recognised> r = ranked(plan, geo, ctx, set, scores);
     const bool doubted = r && r->fitted && set.ranker && !r->outcome.probabilities.empty() &&
                          static_cast<double>(r->outcome.probabilities[0]) < set.first->doubt;
     if (!doubted || r->fits == static_cast<int>(plan.fitted.size())) return r;
-    const std::vector<size_t> rest = doubted_fits(plan, *r, set, scores);
+    const std::vector<size_t> rest =
+        fits_of(plan, set, further_characters(plan, head.outcome, geo, set, first.doubt_top, false),
+                scores);
     if (rest.empty()) return r;
     score_positions(plan, ctx, rest, scores, ws);
     return ranked(plan, geo, ctx, set, scores);

@@ -100,11 +100,19 @@ void add_first_reading(PageTemplates& set, const std::string& first, const std::
     if (!prefix || !head.ranker)
         throw std::runtime_error("first reading: templates " + head.path +
                                  " are not the beginning of " + set.path + " with a model");
-    set.first = FirstReading{head.chars.size(),    std::move(*head.ranker), sure, doubt, top,
-                             prefilter.unsure_top, prefilter.doubt_top,     {}};
-    if (prefilter.unsure_top > 0)
-        for (const TemplateRecord& r : set.library->records())
-            set.first->shapes.push_back(template_shape(r));
+    FirstReading r;
+    r.templates = head.chars.size();
+    r.ranker = std::move(*head.ranker);
+    r.sure = sure;
+    r.doubt = doubt;
+    r.top = top;
+    r.unsure_top = prefilter.unsure_top;
+    r.doubt_top = prefilter.doubt_top;
+    r.stand_ins = prefilter.unsure_top > 0 || prefilter.doubt_top > 0;
+    if (r.stand_ins)
+        for (const TemplateRecord& record : set.library->records())
+            r.shapes.push_back(template_shape(record));
+    set.first = std::move(r);
 }
 
 }  // namespace match

@@ -25,8 +25,10 @@ namespace match {
 // an unsure frame reads as without a first reading.
 // With unsure_top above 0, an unsure first reading has only the other
 // templates of the `unsure_top` characters likeliest by char_prefilter.h
-// fitted; with doubt_top above 0, a doubted frame only those of the set's
-// model's best `doubt_top` characters.
+// fitted; with doubt_top above 0, a doubted frame only those of the
+// `doubt_top` likeliest. With either, the set's model ranks a frame whose
+// fits were spared with stand-ins for the spared templates (their
+// character's best fit) rather than without them.
 struct FirstReading {
     size_t templates = 0;
     FrameRanker ranker;
@@ -35,6 +37,7 @@ struct FirstReading {
     size_t top = 0;
     size_t unsure_top = 0;
     size_t doubt_top = 0;
+    bool stand_ins = false;
     std::vector<TemplateShape> shapes;  // of the whole set's templates, for the prefilter
 };
 
