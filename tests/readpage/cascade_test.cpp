@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "char_framing.h"
+#include "frame_glyphs.h"
 #include "page_ranking.h"
 #include "page_recognition.h"
 #include "template_choice.h"
@@ -19,37 +19,8 @@ namespace {
 
 const std::string kData = std::string(MATCH_SOURCE_DIR) + "/data";
 
-// A glyph drawn at the frame's cap height: a bar (l), a ring (o) or a
-// bar with a bowl at its foot (b).
-Bitmap glyph(char shape) {
-    Bitmap g(43, 30);
-    for (int32_t r = 0; r < g.rows; ++r) {
-        for (int32_t c = 0; c < g.cols; ++c) {
-            const double dr = r - 30.0, dc = c - 15.0, d = std::sqrt(dr * dr + dc * dc);
-            const bool bar = c<5, ring = d> 8.0 && d < 13.0 && r > 16;
-            const bool ink = shape == 'l' ? bar : shape == 'o' ? ring : (bar || ring);
-            g.ink[size_t(r) * size_t(g.cols) + size_t(c)] = ink ? 1 : 0;
-        }
-    }
-    return g;
-}
-
-std::vector<Bitmap> frames() {
-    std::vector<Bitmap> out;
-    for (char s : {'l', 'o', 'b'}) out.push_back(frame_for(glyph(s), 43.0));
-    return out;
-}
-
-void expect_same(const Recognised& a, const Recognised& b) {
-    EXPECT_EQ(a.fits, b.fits);
-    EXPECT_EQ(a.order, b.order);
-    EXPECT_EQ(a.outcome.probabilities, b.outcome.probabilities);
-    ASSERT_EQ(a.outcome.templates.size(), b.outcome.templates.size());
-    for (size_t t = 0; t < a.outcome.templates.size(); ++t) {
-        EXPECT_EQ(a.outcome.templates[t].accepted, b.outcome.templates[t].accepted) << t;
-        EXPECT_EQ(a.outcome.templates[t].energy, b.outcome.templates[t].energy) << t;
-    }
-}
+using test::expect_same;
+using test::glyph_frames;
 
 class FirstReadingTest : public ::testing::Test {
   protected:
@@ -67,7 +38,7 @@ Recognised read_one(const Bitmap& frame, const PageTemplates& set) {
 }
 
 TEST_F(FirstReadingTest, SureFramesSpareFitsUnsureOnesReadAsTheWholeSet) {
-    const std::vector<Bitmap> fr = frames();
+    const std::vector<Bitmap> fr = glyph_frames();
     const auto full = recognise_frames(fr, whole, kPageWeights, 1);
     const auto first = recognise_frames(fr, head, kPageWeights, 1);
     for (size_t i = 0; i < fr.size(); ++i) {
@@ -107,12 +78,7 @@ TEST_F(FirstReadingTest, SureFramesSpareFitsUnsureOnesReadAsTheWholeSet) {
 }
 
 TEST_F(FirstReadingTest, SameOnAnyThreadCount) {
-    std::vector<Bitmap> fr;
-    for (int k = 0; k < 4; ++k)
-        for (const Bitmap& f : frames()) fr.push_back(f);
-    const auto one = recognise_frames(fr, cascaded, kPageWeights, 1);
-    const auto four = recognise_frames(fr, cascaded, kPageWeights, 4);
-    for (size_t i = 0; i < fr.size(); ++i) expect_same(one[i], four[i]);
+    test::expect_same_on_any_thread_count(cascaded);
 }
 
 TEST_F(FirstReadingTest, RefusesASetItDoesNotBegin) {
