@@ -67,15 +67,39 @@ int sauvola_half_window(const PIX* grey) {
     return std::min(wanted, (std::min(w, h) - 3) / 2);
 }
 
-PixHandle binarise(PIX* grey, const BinariseOptions& options) {
-    if (options.threshold) return PixHandle(pixThresholdToBinary(grey, 256 - *options.threshold));
+PixHandle sauvola(PIX* grey, double factor) {
     const int half = sauvola_half_window(grey);
     if (half < 2) return PixHandle(pixThresholdToBinary(grey, 128));
     PIX* out = nullptr;
-    if (pixSauvolaBinarize(grey, half, static_cast<float>(options.sauvola_factor), 1, nullptr,
-                           nullptr, nullptr, &out) != 0)
+    if (pixSauvolaBinarize(grey, half, static_cast<float>(factor), 1, nullptr, nullptr, nullptr,
+                           &out) != 0)
         return nullptr;
     return PixHandle(out);
+}
+
+struct Binary {
+    PixHandle pix;
+    double sauvola_factor = 0.0;  // 0: a fixed threshold
+};
+
+l_int32 pieces(PIX* binary) {
+    l_int32 n = 0;
+    pixCountConnComp(binary, 8, &n);
+    return n;
+}
+
+// The page binarised at the given k, or at the one its strokes call for.
+Binary binarise(PIX* grey, const BinariseOptions& options) {
+    if (options.threshold)
+        return {PixHandle(pixThresholdToBinary(grey, 256 - *options.threshold)), 0.0};
+    if (options.sauvola_factor)
+        return {sauvola(grey, *options.sauvola_factor), *options.sauvola_factor};
+    PixHandle binary = sauvola(grey, kSauvolaFactor);
+    PixHandle check = binary ? sauvola(grey, kCheckSauvola) : nullptr;
+    if (!check) return {std::move(binary), kSauvolaFactor};
+    const double factor = sauvola_factor_for(pieces(binary.get()), pieces(check.get()));
+    if (factor == kSauvolaFactor) return {std::move(binary), factor};
+    return {sauvola(grey, factor), factor};
 }
 
 Bitmap to_bitmap(PIX* binary) {
@@ -96,6 +120,11 @@ PixHandle read_pix(const std::string& path, int index, int format) {
 }
 
 }  // namespace
+
+double sauvola_factor_for(int64_t pieces, int64_t check_pieces) {
+    const bool broken = double(pieces) >= (1.0 + kBrokenPieces) * double(check_pieces);
+    return broken && check_pieces > 0 ? kBrokenSauvola : kSauvolaFactor;
+}
 
 int count_pages(const std::string& path) {
     setMsgSeverity(L_SEVERITY_NONE);
@@ -124,23 +153,27 @@ InkPage read_ink_page(const std::string& path, int index, const BinariseOptions&
     page.source_cols = pixGetWidth(grey.get());
     page.source_rows = pixGetHeight(grey.get());
     check_size(path, index, page.source_cols, page.source_rows);
-    PixHandle binary = binarise(grey.get(), options);
-    if (!binary) throw page_error(path, index, "the image cannot be binarised");
+    Binary binary = binarise(grey.get(), options);
+    if (!binary.pix) throw page_error(path, index, "the image cannot be binarised");
+    page.sauvola_factor = binary.sauvola_factor;
     l_float32 angle = 0.0f, conf = 0.0f;
-    if (options.deskew && pixFindSkew(binary.get(), &angle, &conf) == 0 &&
+    if (options.deskew && pixFindSkew(binary.pix.get(), &angle, &conf) == 0 &&
         conf >= kMinSkewConfidence && std::fabs(angle) >= kMinSkewDegrees) {
         const double radians = double{angle} * M_PI / 180.0;
         PixHandle upright(pixRotate(grey.get(), static_cast<float>(radians), L_ROTATE_AREA_MAP,
                                     L_BRING_IN_WHITE, 0, 0));
         if (upright) {
-            PixHandle again = binarise(upright.get(), options);
-            if (again) {
+            // The upright page keeps the page's k, so the choice is made once.
+            BinariseOptions same = options;
+            if (!same.threshold) same.sauvola_factor = binary.sauvola_factor;
+            Binary again = binarise(upright.get(), same);
+            if (again.pix) {
                 binary = std::move(again);
                 page.skew_degrees = angle;
             }
         }
     }
-    page.ink = to_bitmap(binary.get());
+    page.ink = to_bitmap(binary.pix.get());
     return page;
 }
 

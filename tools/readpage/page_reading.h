@@ -17,19 +17,32 @@ namespace match {
 inline constexpr int64_t kMaxPagePixels = 100'000'000;
 
 // Sauvola's k: how far below the window's mean (in units of its spread) a
-// pixel must be to count as ink; higher keeps only the darker core of a
-// stroke, which matters where strokes are a few pixels wide.
+// pixel must be to count as ink. The default keeps only the darker core of a
+// stroke, so serifs a few pixels apart stay apart. On a face with thin
+// hairlines, blurred or small, that k breaks the hairlines (an e's bar, the
+// thin half of a curve) and letters fall into pieces: a page whose ink makes
+// at least kBrokenPieces more pieces at kSauvolaFactor than at kCheckSauvola
+// is binarised at kBrokenSauvola instead. (A lower k also joins serifs, so
+// the pieces can only fall; the bound lies above what that does.)
 inline constexpr double kSauvolaFactor = 0.55;
+inline constexpr double kCheckSauvola = 0.35;
+inline constexpr double kBrokenSauvola = 0.25;
+inline constexpr double kBrokenPieces = 0.115;
+
+// The k for a page whose ink makes `pieces` connected pieces at
+// kSauvolaFactor and `check_pieces` at kCheckSauvola.
+double sauvola_factor_for(int64_t pieces, int64_t check_pieces);
 
 struct BinariseOptions {
-    std::optional<int> threshold;  // a fixed cut (1..255 of darkness); none: Sauvola's
-    double sauvola_factor = kSauvolaFactor;
+    std::optional<int> threshold;          // a fixed cut (1..255 of darkness); none: Sauvola's
+    std::optional<double> sauvola_factor;  // none: chosen per page (sauvola_factor_for)
     bool deskew = true;
 };
 
 struct InkPage {
     Bitmap ink;
-    double skew_degrees = 0.0;  // the turn that was undone (0 when none was found)
+    double skew_degrees = 0.0;    // the turn that was undone (0 when none was found)
+    double sauvola_factor = 0.0;  // Sauvola's k used (0 with a fixed threshold)
     int32_t source_rows = 0, source_cols = 0;
 };
 

@@ -39,8 +39,8 @@ struct Settings {
     std::string lexicon;  // empty: the first of kLexiconPaths
     std::string ranker;   // empty: a bundled set's own model
     std::string debug_image, tsv, hocr, report;
-    int threshold = 0;  // 0: Sauvola's adaptive threshold
-    double sauvola = kSauvolaFactor;
+    int threshold = 0;     // 0: Sauvola's adaptive threshold
+    double sauvola = 0.0;  // 0: chosen per page
     int threads = 0;
     double cascade = kSureReading;           // the first reading's sure probability
     double cascade_doubt = kDoubtedReading;  // the whole set's model doubts below it
@@ -61,7 +61,9 @@ void add_options(CLI::App& app, Settings& s) {
     app.add_option("--sauvola", s.sauvola,
                    "Sauvola's k for the adaptive threshold, 0.01..1: higher thins the ink "
                    "(default " +
-                       std::to_string(kSauvolaFactor).substr(0, 4) + ")")
+                       std::to_string(kSauvolaFactor).substr(0, 4) + ", or " +
+                       std::to_string(kBrokenSauvola).substr(0, 4) +
+                       " on a page whose thin strokes it breaks)")
         ->check(CLI::Range(0.01, 1.0));
     app.add_option("--threads", s.threads, "threads (default: one per core)")
         ->check(CLI::Range(0, 1024));
@@ -173,7 +175,7 @@ struct LexiconLoad {
 InkPage read_ink(const PageSource& at, const Settings& s) {
     BinariseOptions binarise;
     if (s.threshold > 0) binarise.threshold = s.threshold;
-    binarise.sauvola_factor = s.sauvola;
+    if (s.sauvola > 0.0) binarise.sauvola_factor = s.sauvola;
     binarise.deskew = !s.no_deskew;
     return read_ink_page(at.file, at.index, binarise);
 }
