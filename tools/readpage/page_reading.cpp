@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <stdexcept>
 
@@ -94,10 +95,20 @@ Binary binarise(PIX* grey, const BinariseOptions& options) {
         return {PixHandle(pixThresholdToBinary(grey, 256 - *options.threshold)), 0.0};
     if (options.sauvola_factor)
         return {sauvola(grey, *options.sauvola_factor), *options.sauvola_factor};
+    // The check binarises its own copy of the page on a thread of its own,
+    // beside the default binarisation (Leptonica's images are not shared
+    // between threads).
+    PixHandle copy(pixCopy(nullptr, grey));
+    if (!copy) return {sauvola(grey, kSauvolaFactor), kSauvolaFactor};
+    std::future<l_int32> check_pieces = std::async(std::launch::async, [&copy] {
+        const PixHandle check = sauvola(copy.get(), kCheckSauvola);
+        return check ? pieces(check.get()) : l_int32{0};
+    });
     PixHandle binary = sauvola(grey, kSauvolaFactor);
-    PixHandle check = binary ? sauvola(grey, kCheckSauvola) : nullptr;
-    if (!check) return {std::move(binary), kSauvolaFactor};
-    const double factor = sauvola_factor_for(pieces(binary.get()), pieces(check.get()));
+    const l_int32 default_pieces = binary ? pieces(binary.get()) : 0;
+    const l_int32 checked = check_pieces.get();
+    if (!binary) return {};
+    const double factor = sauvola_factor_for(default_pieces, checked);
     if (factor == kSauvolaFactor) return {std::move(binary), factor};
     return {sauvola(grey, factor), factor};
 }
