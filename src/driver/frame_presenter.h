@@ -94,7 +94,7 @@ class FramePresenter {
             job.plan, library_, s_.options.weights, tables_,
             [&](size_t k) -> const TemplateScore& { return pool_.wait(job, k, work_); }, steps);
         if (!r.stop && s_.ranker) {
-            const ModelRanking& ranked = pool_.ranking(job);
+            const ModelRanking& ranked = pool_.ranking(job, work_);
             r.outcome.candidates = ranked.candidates;
             r.outcome.probabilities = ranked.probabilities;
         }

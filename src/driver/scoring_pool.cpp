@@ -62,18 +62,14 @@ FrameRecognition& ScoringPool::assembled(FrameJob& job, ScoringSpace& ws) {
     return job.recognition;
 }
 
-const ModelRanking& ScoringPool::ranking(FrameJob& job) {
+const ModelRanking& ScoringPool::ranking(FrameJob& job, ScoringSpace& ws) {
     std::unique_lock lock(m_);
     if (job.plan.fitted.empty()) {  // no fit finishes it: ranked here
         lock.unlock();
         rank(job);
         lock.lock();
     }
-    while (!job.ranked) {
-        awaited_ = {&job, kRanking};
-        done_cv_.wait(lock);
-        awaited_ = {};
-    }
+    await(job, kRanking, lock, ws, [&] { return job.ranked; });
     return job.ranking;
 }
 

@@ -107,8 +107,9 @@ class ScoringPool {
     // as in wait.
     FrameRecognition& assembled(FrameJob& job, ScoringSpace& ws);
 
-    // The model's ranking of a job whose scores the caller has all taken.
-    const ModelRanking& ranking(FrameJob& job);
+    // The model's ranking of a job whose scores the caller has all taken,
+    // the caller scoring meanwhile.
+    const ModelRanking& ranking(FrameJob& job, ScoringSpace& ws);
 
     // The driver is done with the oldest job.
     void retire();

@@ -98,6 +98,19 @@ void add_trials(const PagePieces& pieces, const PageChar& ch, double cap_height,
     }
 }
 
+// A cut's fit: its worse piece's.
+float cut_fit(const std::vector<Recognised>& tried, const Trial& t) {
+    return std::max(fit_energy(tried[t.frame]), fit_energy(tried[t.frame + 1]));
+}
+
+// Per character, the trial whose cut fits best, and its fit.
+using BestCuts = std::map<size_t, std::pair<size_t, float>>;
+
+void keep_better(BestCuts& best, size_t character, size_t trial, float fit) {
+    const auto at = best.find(character);
+    if (at == best.end() || fit < at->second.second) best[character] = {trial, fit};
+}
+
 // A wide character whose cut only the word list could take (its fit does
 // not call for one): its cuts are tried only once the first reading shows
 // that its word could take one.
@@ -190,15 +203,15 @@ Reading split_touching(Reading rd, const PageTemplates& templates, const ReaderS
     if (trials.empty()) return rd;
     const std::vector<Recognised> tried =
         recognise_frames(frames, templates, settings.weights, settings.threads);
-    std::map<size_t, std::pair<size_t, float>> best;  // pending -> trial, its fit
-    std::map<size_t, std::pair<size_t, float>> offered;
+    BestCuts best;  // pending -> trial, its fit
+    BestCuts offered;
     for (size_t k = 0; k < trials.size(); ++k) {
         const Trial& t = trials[k];
         const Pending& p = rd.pending[t.pending];
         const LineMetrics& m = rd.layout.blocks[p.block].lines[p.line].metrics;
         const PageChar& ch = rd.layout.blocks[p.block].lines[p.line].chars[p.index];
         const Recognised& r = rd.recognised[size_t(p.frame)];
-        const float fit = std::max(fit_energy(tried[t.frame]), fit_energy(tried[t.frame + 1]));
+        const float fit = cut_fit(tried, t);
         const float whole = fit_energy(r);
         // A whole read as a character that does not fit its place is cut
         // where both pieces fit well and each piece's reading fits its place.
@@ -208,9 +221,7 @@ Reading split_touching(Reading rd, const PageTemplates& templates, const ReaderS
                             !misplaced(rd, t.right, tried[t.frame + 1], m, templates);
         const bool cut =
             worth_splitting(ch, r, m, whole_misplaced) && (fit < kSplitGain * whole || placed);
-        auto& chosen = cut ? best : offered;
-        const auto at = chosen.find(t.pending);
-        if (at == chosen.end() || fit < at->second.second) chosen[t.pending] = {k, fit};
+        keep_better(cut ? best : offered, t.pending, k, fit);
     }
     for (const auto& [pending, trial] : offered) {
         if (best.contains(pending)) continue;
@@ -437,13 +448,9 @@ void offer_deferred(const ReadPage& page, const PagePieces& pieces, const Deferr
     if (trials.empty()) return;
     const std::vector<Recognised> tried =
         recognise_frames(frames, templates, settings.weights, settings.threads);
-    std::map<size_t, std::pair<size_t, float>> best;  // character -> trial, its fit
-    for (size_t k = 0; k < trials.size(); ++k) {
-        const Trial& t = trials[k];
-        const float fit = std::max(fit_energy(tried[t.frame]), fit_energy(tried[t.frame + 1]));
-        const auto at = best.find(t.pending);
-        if (at == best.end() || fit < at->second.second) best[t.pending] = {k, fit};
-    }
+    BestCuts best;  // character -> trial, its fit
+    for (size_t k = 0; k < trials.size(); ++k)
+        keep_better(best, trials[k].pending, k, cut_fit(tried, trials[k]));
     for (const auto& [c, trial] : best) {
         const Trial& t = trials[trial.first];
         optional[key_of(chars[c]->ch.box)] = {t.left, t.right, tried[t.frame], tried[t.frame + 1]};
