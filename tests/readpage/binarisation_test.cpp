@@ -106,6 +106,30 @@ TEST(PageBinarisation, APageWhoseHairlinesBreakIsReadAtTheLowerK) {
     EXPECT_EQ(page.ink.at(80, 205), 0);
 }
 
+TEST(PageBinarisation, FaintHairlinesAreInkOnlyWhenJoinedOnPurpose) {
+    const std::string dir = testing::make_temp_dir();
+    struct Case {
+        int grey;
+        bool join;
+        bool joined;  // the hairline of the letter at column 200 is ink
+    };
+    const Case cases[] = {
+        {230, false, false},  // faint: below every k's reach
+        {230, true, true},    // a thin dark stroke all the same
+        {252, true, false},   // too faint to tell from the paper
+        {255, true, false},   // no hairline, no ink made up between the stems
+    };
+    for (const Case& c : cases) {
+        BinariseOptions options;
+        options.deskew = false;
+        options.join_hairlines = c.join;
+        const InkPage page = read_ink_page(hairline_page(dir, c.grey), 0, options);
+        EXPECT_EQ(page.ink.at(80, 205) != 0, c.joined) << "grey " << c.grey << ", join " << c.join;
+        EXPECT_NE(page.ink.at(95, 201), 0) << "grey " << c.grey;  // the stems stay ink
+        EXPECT_EQ(page.ink.at(95, 205), 0) << "grey " << c.grey;  // and the gap between them paper
+    }
+}
+
 TEST(PageBinarisation, TheLowerKIsForPagesWithManyMorePiecesAtTheDefault) {
     struct Case {
         int64_t pieces, check_pieces;

@@ -88,6 +88,43 @@ TEST(ReadpageProgram, ThePiecesOfABrokenLetterAreReadAsOne) {
     }
 }
 
+// The one-line page with its thin strokes (what a 3 x 3 opening of its ink
+// takes away) faint grey: as a blurred high-contrast face looks, whose
+// hairlines every local threshold cuts off.
+std::string faint_hairline_page(const std::string& dir) {
+    PIX* line = pixRead(one_line_page(dir).c_str());
+    PIX* ink = pixThresholdToBinary(line, 128);
+    PIX* stems = pixOpenBrick(nullptr, ink, 3, 3);
+    PIX* thin = pixSubtract(nullptr, ink, stems);
+    PIX* page = pixCreate(pixGetWidth(line), pixGetHeight(line), 8);
+    pixSetAll(page);
+    pixSetMasked(page, thin, 224);
+    pixSetMasked(page, stems, 0);
+    std::string path = dir + "/faint-hairlines.png";
+    pixWrite(path.c_str(), page, IFF_PNG);
+    for (PIX* p : {line, ink, stems, thin, page}) pixDestroy(&p);
+    return path;
+}
+
+TEST(ReadpageProgram, APageThatReadsBadlyIsReadAgainWithItsFaintStrokesJoined) {
+    const std::string dir = make_temp_dir();
+    const std::string page = faint_hairline_page(dir);
+    const std::string report = dir + "/report.jsonl";
+    const Result again = readpage({"--report", report, page});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "Reading a page of print takes more than a\n");
+    EXPECT_NE(read_file(report).find("\"hairlines_joined\":true"), std::string::npos);
+    const Result once = readpage({"--no-reread", "--report", report, page});
+    ASSERT_EQ(once.status, 0) << once.err;
+    EXPECT_NE(once.out, again.out);  // letters fall into their stems: "Readirrg"
+    EXPECT_NE(read_file(report).find("\"hairlines_joined\":false"), std::string::npos);
+    // A page that reads well is read once, its ink as Sauvola's k made it.
+    const Result clean = readpage({"--report", report, one_line_page(dir)});
+    ASSERT_EQ(clean.status, 0) << clean.err;
+    EXPECT_NE(read_file(report).find("\"hairlines_joined\":false"), std::string::npos);
+    EXPECT_NE(read_file(report).find("\"sauvola_k\":0.55"), std::string::npos);
+}
+
 TEST(ReadpageProgram, ReadsTheDemoPage) {
     const Result r = readpage({kDemoPage});
     ASSERT_EQ(r.status, 0) << r.err;

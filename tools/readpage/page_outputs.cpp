@@ -204,6 +204,8 @@ std::string report_page_line(const ReadPage& page, const PageSource& source) {
                               {"rows", page.rows},
                               {"cols", page.cols},
                               {"skew_degrees", page.skew_degrees},
+                              {"sauvola_k", page.sauvola_factor},
+                              {"hairlines_joined", page.hairlines_joined},
                               {"blocks", blocks}};
     return j.dump() + "\n";
 }

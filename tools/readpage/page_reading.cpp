@@ -89,8 +89,18 @@ l_int32 pieces(PIX* binary) {
     return n;
 }
 
+// The pixels of thin dark strokes, as 1-bit ink (see kHairlineReach).
+PixHandle hairlines(PIX* grey) {
+    const PixHandle hat(pixTophat(grey, kHairlineReach, kHairlineReach, L_TOPHAT_BLACK));
+    if (!hat) return nullptr;
+    // pixThresholdToBinary sets the pixels below the level: the faint ones.
+    PixHandle thin(pixThresholdToBinary(hat.get(), kHairlineDepth));
+    if (thin) pixInvert(thin.get(), thin.get());
+    return thin;
+}
+
 // The page binarised at the given k, or at the one its strokes call for.
-Binary binarise(PIX* grey, const BinariseOptions& options) {
+Binary sauvola_binarise(PIX* grey, const BinariseOptions& options) {
     if (options.threshold)
         return {PixHandle(pixThresholdToBinary(grey, 256 - *options.threshold)), 0.0};
     if (options.sauvola_factor)
@@ -111,6 +121,15 @@ Binary binarise(PIX* grey, const BinariseOptions& options) {
     const double factor = sauvola_factor_for(default_pieces, checked);
     if (factor == kSauvolaFactor) return {std::move(binary), factor};
     return {sauvola(grey, factor), factor};
+}
+
+Binary binarise(PIX* grey, const BinariseOptions& options) {
+    Binary binary = sauvola_binarise(grey, options);
+    if (!binary.pix || !options.join_hairlines || options.threshold) return binary;
+    const PixHandle thin = hairlines(grey);
+    if (!thin) return {};
+    pixOr(binary.pix.get(), binary.pix.get(), thin.get());
+    return binary;
 }
 
 Bitmap to_bitmap(PIX* binary) {

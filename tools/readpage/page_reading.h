@@ -33,10 +33,22 @@ inline constexpr double kBrokenPieces = 0.115;
 // kSauvolaFactor and `check_pieces` at kCheckSauvola.
 double sauvola_factor_for(int64_t pieces, int64_t check_pieces);
 
+// Hairlines that no k keeps: blurred, the thin strokes of a high-contrast
+// face fade to a light grey (a tenth of the paper's brightness below it)
+// beside stems that stay dark, so every local threshold cuts them off and a
+// letter falls into its stems. They are found as thin dark strokes instead:
+// where the page's black top-hat (its grey closing, over kHairlineReach
+// pixels square, less the page) is at least kHairlineDepth grey levels, the
+// pixel is ink too. The closing also fills narrow gaps between letters, so
+// this serves a page that read badly without it, not every page.
+inline constexpr int kHairlineReach = 9;
+inline constexpr int kHairlineDepth = 24;
+
 struct BinariseOptions {
     std::optional<int> threshold;          // a fixed cut (1..255 of darkness); none: Sauvola's
     std::optional<double> sauvola_factor;  // none: chosen per page (sauvola_factor_for)
     bool deskew = true;
+    bool join_hairlines = false;  // Sauvola's ink joined with the page's thin dark strokes
 };
 
 struct InkPage {

@@ -22,6 +22,7 @@
 #include "page_outputs.h"
 #include "page_read.h"
 #include "page_reading.h"
+#include "reading_quality.h"
 #include "state/version.h"
 #include "template_choice.h"
 #include "tool_main.h"
@@ -48,6 +49,7 @@ struct Settings {
     int prefilter = static_cast<int>(kPrefilterCharacters);    // 0: every template when unsure
     int prefilter_doubt = static_cast<int>(kDoubtCharacters);  // 0: every template when doubted
     bool no_prefilter = false;
+    bool no_reread = false;
     bool no_deskew = false, no_context = false, adapt = false, no_split = false, no_merge = false;
 };
 
@@ -68,6 +70,10 @@ void add_options(CLI::App& app, Settings& s) {
     app.add_option("--threads", s.threads, "threads (default: one per core)")
         ->check(CLI::Range(0, 1024));
     app.add_flag("--no-deskew", s.no_deskew, "leave a skewed page as it is");
+    app.add_flag("--no-reread", s.no_reread,
+                 "never read a page a second time: by default a page whose text is mostly not "
+                 "words of the list is read again with its faint thin strokes counted as ink, "
+                 "and the reading with more listed words kept");
     app.add_option("--tsv", s.tsv, "write one row per character to this file (TSV)");
     app.add_option("--hocr", s.hocr, "write the pages as hOCR (HTML) to this file");
     app.add_option("--report", s.report,
@@ -172,20 +178,50 @@ struct LexiconLoad {
     }
 };
 
-InkPage read_ink(const PageSource& at, const Settings& s) {
+InkPage read_ink(const PageSource& at, const Settings& s, bool join_hairlines = false) {
     BinariseOptions binarise;
+    binarise.join_hairlines = join_hairlines;
     if (s.threshold > 0) binarise.threshold = s.threshold;
     if (s.sauvola > 0.0) binarise.sauvola_factor = s.sauvola;
     binarise.deskew = !s.no_deskew;
     return read_ink_page(at.file, at.index, binarise);
 }
 
-void read_one(const PageSource& at, const InkPage& ink, const Settings& s,
-              const PageTemplates& templates, const Lexicon& lexicon, RunState& run) {
-    ReadPage page = read_page(ink.ink, templates, reader_settings(s, lexicon));
+struct Reading {
+    InkPage ink;
+    ReadPage page;
+};
+
+Reading read_ink_as_text(InkPage ink, const PageTemplates& templates,
+                         const ReaderSettings& reader) {
+    ReadPage page = read_page(ink.ink, templates, reader);
     page.skew_degrees = ink.skew_degrees;
+    page.sauvola_factor = ink.sauvola_factor;
+    return {std::move(ink), std::move(page)};
+}
+
+// The page read; one whose text is mostly not listed words (kRereadBelow),
+// or whose thin strokes the default k broke, is read again with its faint
+// thin strokes joined to the ink, and the reading with more listed words kept.
+Reading read_best(const PageSource& at, InkPage ink, const Settings& s,
+                  const PageTemplates& templates, const Lexicon& lexicon) {
+    const ReaderSettings reader = reader_settings(s, lexicon);
+    Reading first = read_ink_as_text(std::move(ink), templates, reader);
+    if (s.no_reread || s.threshold > 0 || lexicon.empty()) return first;
+    const double share = listed_share(first.page, lexicon);
+    const bool broken = s.sauvola == 0.0 && first.ink.sauvola_factor == kBrokenSauvola;
+    if (share >= kRereadBelow && !broken) return first;
+    Reading again = read_ink_as_text(read_ink(at, s, true), templates, reader);
+    again.page.hairlines_joined = true;
+    return listed_share(again.page, lexicon) > share ? std::move(again) : std::move(first);
+}
+
+void read_one(const PageSource& at, InkPage ink, const Settings& s, const PageTemplates& templates,
+              const Lexicon& lexicon, RunState& run) {
+    const Reading best = read_best(at, std::move(ink), s, templates, lexicon);
+    const ReadPage& page = best.page;
     if (!s.debug_image.empty())
-        write_debug_image(numbered(s.debug_image, at.number), ink.ink, page);
+        write_debug_image(numbered(s.debug_image, at.number), best.ink.ink, page);
     if (page.char_count() == 0)
         throw std::runtime_error("page " + std::to_string(at.index + 1) + " of " + at.file +
                                  ": no text found");
@@ -215,7 +251,7 @@ void read_file(const std::string& path, int pages, const Settings& s,
         }
         const Lexicon& words = lexicon.get();
         try {
-            read_one(at, *ink, s, templates, words, run);
+            read_one(at, std::move(*ink), s, templates, words, run);
         } catch (const std::exception& e) {
             refuse(run, e.what());
         }
