@@ -1,6 +1,10 @@
 #include "char_choice.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "char_counters.h"
 
 namespace match {
 namespace {
@@ -20,6 +24,47 @@ float confidence_of(const Recognised& r, int16_t best, int16_t next) {
     if (size_t(std::max(best, next)) >= sums.size()) return 0.0f;
     const double gap = std::max(0, sums[size_t(next)] - sums[size_t(best)]);
     return static_cast<float>(gap / (gap + kConfidentMargin));
+}
+
+// How much less likely a character is for a glyph whose counters disagree
+// with its shape, as a factor of its probability.
+double counter_factor(char32_t c, int counters) {
+    if (counters < 0) return 1.0;
+    const Counter e = expected_counter(c);
+    if (counters > 0 && e == Counter::none) return std::exp(-kCounterSeenNats);
+    if (counters == 0 && e == Counter::some) return std::exp(-kCounterMissingNats);
+    return 1.0;
+}
+
+// The candidates (one template per character) in order of their
+// probabilities weighed by counter_factor, with those probabilities made to
+// sum to one again over every candidate of the frame.
+void weigh_by_counters(const Recognised& r, const PageTemplates& set, int counters,
+                       std::vector<char32_t>& ranked, std::vector<int16_t>& templates,
+                       std::vector<float>& probability) {
+    double total = 0.0;
+    const auto& c = r.outcome.candidates;
+    for (size_t i = 0; i < c.size() && i < r.outcome.probabilities.size(); ++i)
+        total += static_cast<double>(r.outcome.probabilities[i]) *
+                 counter_factor(set.chars[size_t(c[i])], counters);
+    std::vector<double> weight(ranked.size());
+    for (size_t i = 0; i < ranked.size(); ++i)
+        weight[i] = static_cast<double>(confidence_of(r, templates[i], 0)) *
+                    counter_factor(ranked[i], counters);
+    std::vector<size_t> order(ranked.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return weight[a] > weight[b]; });
+    std::vector<char32_t> rc;
+    std::vector<int16_t> rt;
+    probability.clear();
+    for (const size_t i : order) {
+        rc.push_back(ranked[i]);
+        rt.push_back(templates[i]);
+        probability.push_back(total > 0.0 ? static_cast<float>(weight[i] / total) : 0.0f);
+    }
+    ranked = std::move(rc);
+    templates = std::move(rt);
 }
 
 }  // namespace
@@ -48,14 +93,20 @@ ReadChar choose_char(const Recognised& r, const CharPlace& place, const PageTemp
         fitting_t.push_back(r.order[i]);
     }
     const bool by_place = first_fit < kPlaceDepth;
-    const std::vector<char32_t>& ranked = by_place ? fitting : all;
-    const std::vector<int16_t>& templates = by_place ? fitting_t : all_t;
-    out.ch = ranked.front();
-    out.confidence = templates.size() < 2 ? 1.0f : confidence_of(r, templates[0], templates[1]);
+    std::vector<char32_t> ranked = by_place ? fitting : all;
+    std::vector<int16_t> templates = by_place ? fitting_t : all_t;
     const bool probabilities = !r.outcome.probabilities.empty();
+    std::vector<float> probability;
+    if (probabilities) weigh_by_counters(r, set, place.counters, ranked, templates, probability);
+    out.ch = ranked.front();
+    if (templates.size() < 2)
+        out.confidence = 1.0f;
+    else
+        out.confidence =
+            probabilities ? probability.front() : confidence_of(r, templates[0], templates[1]);
     for (size_t i = 1; i < ranked.size() && out.alternatives.size() < kAlternatives; ++i) {
         out.alternatives.push_back(ranked[i]);
-        if (probabilities) out.alternative_confidence.push_back(confidence_of(r, templates[i], 0));
+        if (probabilities) out.alternative_confidence.push_back(probability[i]);
     }
     return out;
 }

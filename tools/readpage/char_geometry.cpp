@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "char_counters.h"
+
 namespace match {
 namespace {
 
@@ -42,6 +44,7 @@ CharPlace place_of(const Box& box, const LineMetrics& m) {
 
 CharPlace place_of(const PagePieces& pieces, const PageChar& ch, const LineMetrics& m) {
     CharPlace p = place_of(ch.box, m);
+    p.counters = counters_of(char_glyph(pieces, ch));
     if (ch.pieces.size() == 2) {
         Box a = piece_within(pieces, ch.pieces[0], ch.box);
         Box b = piece_within(pieces, ch.pieces[1], ch.box);

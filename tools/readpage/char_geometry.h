@@ -18,11 +18,13 @@ struct CharPlace {
     double x_height = 0.0, cap_height = 0.0;
     double rows = 0.0, cols = 0.0;
     bool dot_above = false;  // a separate dot over the rest (i, j)
+    int counters = -1;       // regions of paper its ink encloses (-1: not counted)
 };
 
 CharPlace place_of(const Box& box, const LineMetrics& m);
 
-// The place of a character of the layout, with whether it is dotted.
+// The place of a character of the layout, with whether it is dotted and
+// its counters.
 CharPlace place_of(const PagePieces& pieces, const PageChar& ch, const LineMetrics& m);
 
 enum class Reach { any, short_top, tall_top };
