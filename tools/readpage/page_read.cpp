@@ -13,6 +13,7 @@
 #include "char_merging.h"
 #include "char_splitting.h"
 #include "common_words.h"
+#include "hook_dots.h"
 #include "page_adaptation.h"
 #include "page_recognition.h"
 #include "word_context.h"
@@ -341,6 +342,9 @@ std::vector<ReadChar> choose_all(const PageLayout& layout, const std::vector<Pen
         } else {
             rc = choose_char(recognised[size_t(p.frame)], place_of(layout.pieces, ch, line.metrics),
                              templates);
+            if (p.index > 0 &&
+                dot_in_neighbour(layout.pieces, line.chars[p.index - 1], ch, line.metrics))
+                offer_dotted_i(rc);
         }
         rc.box = ch.box;
         out.push_back(std::move(rc));
