@@ -13,6 +13,10 @@ namespace match {
 
 // Below this share a page is read a second time (with its hairlines joined).
 inline constexpr double kRereadBelow = 0.7;
+// A second reading replaces the first only with at least this much more of
+// its characters in listed words: less is within what one word read either
+// way moves the share.
+inline constexpr double kRereadGain = 0.02;
 
 // The share, 0 to 1; 0 for a page without characters. Needs a word list
 // that is not empty.

@@ -178,11 +178,19 @@ struct LexiconLoad {
     }
 };
 
-InkPage read_ink(const PageSource& at, const Settings& s, bool join_hairlines = false) {
+// How a page is binarised for a second reading: its faint thin strokes
+// joined to the ink, or at another k.
+struct SecondInk {
+    bool join_hairlines = false;
+    double sauvola_factor = 0.0;  // 0: as the page chose or the user gave
+};
+
+InkPage read_ink(const PageSource& at, const Settings& s, const SecondInk& second = {}) {
     BinariseOptions binarise;
-    binarise.join_hairlines = join_hairlines;
+    binarise.join_hairlines = second.join_hairlines;
     if (s.threshold > 0) binarise.threshold = s.threshold;
     if (s.sauvola > 0.0) binarise.sauvola_factor = s.sauvola;
+    if (second.sauvola_factor > 0.0) binarise.sauvola_factor = second.sauvola_factor;
     binarise.deskew = !s.no_deskew;
     return read_ink_page(at.file, at.index, binarise);
 }
@@ -201,19 +209,30 @@ Reading read_ink_as_text(InkPage ink, const PageTemplates& templates,
 }
 
 // The page read; one whose text is mostly not listed words (kRereadBelow),
-// or whose thin strokes the default k broke, is read again with its faint
-// thin strokes joined to the ink, and the reading with more listed words kept.
+// or whose thin strokes the default k broke, is read again from other ink
+// (its faint thin strokes joined; at the check's k where the page chose
+// another), and the reading with the most listed words kept.
 Reading read_best(const PageSource& at, InkPage ink, const Settings& s,
                   const PageTemplates& templates, const Lexicon& lexicon) {
     const ReaderSettings reader = reader_settings(s, lexicon);
-    Reading first = read_ink_as_text(std::move(ink), templates, reader);
-    if (s.no_reread || s.threshold > 0 || lexicon.empty()) return first;
-    const double share = listed_share(first.page, lexicon);
-    const bool broken = s.sauvola == 0.0 && first.ink.sauvola_factor == kBrokenSauvola;
-    if (share >= kRereadBelow && !broken) return first;
-    Reading again = read_ink_as_text(read_ink(at, s, true), templates, reader);
-    again.page.hairlines_joined = true;
-    return listed_share(again.page, lexicon) > share ? std::move(again) : std::move(first);
+    Reading best = read_ink_as_text(std::move(ink), templates, reader);
+    if (s.no_reread || s.threshold > 0 || lexicon.empty()) return best;
+    double best_share = listed_share(best.page, lexicon);
+    const double k = best.ink.sauvola_factor;
+    const bool broken = s.sauvola == 0.0 && k == kBrokenSauvola;
+    if (best_share >= kRereadBelow && !broken) return best;
+    std::vector<SecondInk> seconds = {{true, k}};
+    if (s.sauvola == 0.0 && k != kCheckSauvola) seconds.push_back({false, kCheckSauvola});
+    for (const SecondInk& second : seconds) {
+        Reading again = read_ink_as_text(read_ink(at, s, second), templates, reader);
+        again.page.hairlines_joined = second.join_hairlines;
+        const double share = listed_share(again.page, lexicon);
+        if (share > best_share + kRereadGain) {
+            best = std::move(again);
+            best_share = share;
+        }
+    }
+    return best;
 }
 
 void read_one(const PageSource& at, InkPage ink, const Settings& s, const PageTemplates& templates,
