@@ -99,6 +99,9 @@ TEST(Counters, AGlyphsCountersSwayACloseReading) {
         {U"bhk", {0.55f, 0.40f, 0.05f}, -1, U'b'},  // not counted: the ranking's order
         {U"bhk", {0.90f, 0.08f, 0.02f}, 0, U'b'},   // a sure reading is not overturned
         {U"bhk", {0.30f, 0.69f, 0.01f}, 1, U'b'},   // a bowl outweighs a likelier h
+        // A digit's counter counts for more: no word list mends a number.
+        {U"bhk", {0.70f, 0.15f, 0.15f}, 0, U'b'},
+        {U"653", {0.70f, 0.15f, 0.15f}, 0, U'5'},
     };
     for (const Case& c : cases) {
         const ReadChar rc =

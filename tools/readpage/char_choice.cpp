@@ -32,7 +32,8 @@ double counter_factor(char32_t c, int counters) {
     if (counters < 0) return 1.0;
     const Counter e = expected_counter(c);
     if (counters > 0 && e == Counter::none) return std::exp(-kCounterSeenNats);
-    if (counters == 0 && e == Counter::some) return std::exp(-kCounterMissingNats);
+    if (counters == 0 && e == Counter::some)
+        return std::exp(-(c >= U'0' && c <= U'9' ? kDigitCounterMissingNats : kCounterMissingNats));
     return 1.0;
 }
 

@@ -26,6 +26,10 @@ inline constexpr float kNoFit = 0.08f;
 // pages e.g. h read as b, c as e and 5 as 6 where the fits were close.
 inline constexpr double kCounterSeenNats = 3.0;
 inline constexpr double kCounterMissingNats = 1.0;
+// A digit's counter (0, 6, 8, 9) is as tall as the digit and seldom fills
+// in, and no word list corrects a number: a glyph without one is taken as
+// this many nats less likely to be such a digit (5 read as 6).
+inline constexpr double kDigitCounterMissingNats = 2.0;
 // The winner's margin (in weighted places) at which confidence is one half.
 inline constexpr double kConfidentMargin = 12.0;
 
