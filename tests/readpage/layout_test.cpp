@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "line_metrics.h"
 #include "page_layout.h"
 #include "tools/raster_fixtures.h"
 #include "word_gaps.h"
@@ -49,6 +50,25 @@ TEST(PageLayout, FindsLinesWithTheirBaselineAndHeights) {
     }
     EXPECT_EQ(lines[0].chars.size(), 8u);
     EXPECT_EQ(lines[1].chars.size(), 7u);
+}
+
+TEST(LineMetrics, ALetterRunIntoTheLineBelowStretchesNeitherHeight) {
+    // Short letters 20 rows high and tall ones 30 on a baseline at row 60
+    // (Box: top, left, bottom, right), and an ascender that the tail of a p
+    // of the line above runs into: one piece 60 rows high.
+    std::vector<PageChar> chars;
+    for (int32_t i = 0; i < 12; ++i) {
+        const int32_t rows = i % 3 == 0 ? 30 : 20, left = 10 + 15 * i;
+        chars.push_back({Box{60 - rows, left, 59, left + 11}, {i}});
+    }
+    const std::vector<PageChar> clean = chars;
+    chars.push_back({Box{0, 190, 59, 201}, {12}});
+    for (const auto& line : {clean, chars}) {
+        const LineMetrics m = fit_line_metrics(line, 9.0).metrics;
+        EXPECT_NEAR(m.baseline_at(100), 60.0, 0.6) << line.size();
+        EXPECT_NEAR(m.x_height, 20.0, 0.6) << line.size();
+        EXPECT_NEAR(m.cap_height, 30.0, 0.6) << line.size();
+    }
 }
 
 TEST(PageLayout, WordsStartAfterTheWideGaps) {

@@ -84,6 +84,22 @@ FittedMetrics split_heights(std::vector<double> heights, LineMetrics m) {
     return f;
 }
 
+// A character far taller than the line's letters is two lines' letters run
+// together (a descender into the ascender below, on a blurred or tightly set
+// page): it would stretch both heights, so it takes no part in the fit.
+// Tall against the upper quartile of the heights, which is a capital's or
+// an ascender's wherever most letters are short.
+constexpr double kTwoLines = 1.6;
+
+void leave_out_two_line_pieces(std::vector<PageChar>& chars) {
+    if (chars.empty()) return;
+    std::vector<double> rows;
+    for (const PageChar& c : chars) rows.push_back(c.box.rows());
+    std::sort(rows.begin(), rows.end());
+    const double upper = rows[(rows.size() * 3) / 4];
+    std::erase_if(chars, [&](const PageChar& c) { return c.box.rows() > kTwoLines * upper; });
+}
+
 }  // namespace
 
 FittedMetrics fit_line_metrics(std::span<const PageChar> chars, double tall_from) {
@@ -91,6 +107,7 @@ FittedMetrics fit_line_metrics(std::span<const PageChar> chars, double tall_from
     for (const PageChar& c : chars)
         if (c.box.rows() >= tall_from) tall.push_back(c);
     if (tall.empty()) tall.assign(chars.begin(), chars.end());
+    leave_out_two_line_pieces(tall);
     FittedMetrics none;
     if (tall.empty()) return none;
     double h = 0.0;
