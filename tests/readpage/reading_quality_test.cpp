@@ -54,5 +54,26 @@ TEST(ReadingQuality, TheShareOfCharactersInListedWordsOfThreeLettersOrMore) {
         EXPECT_DOUBLE_EQ(listed_share(page_of(c.text), lexicon), c.share) << c.text;
 }
 
+TEST(ReadingQuality, TheScoreAddsTheMeanConfidenceToTheShare) {
+    const Lexicon lexicon({"the", "winter"});
+    struct Case {
+        const char* text;
+        float confidence;  // every character's
+        double score;
+    };
+    const Case cases[] = {
+        {"the winter", 1.0f, 2.0},
+        {"the winter", 0.5f, 1.5},
+        {"rn rrr", 0.25f, 0.25},
+        {"", 1.0f, 0.0},
+    };
+    for (const Case& c : cases) {
+        ReadPage page = page_of(c.text);
+        for (ReadWord& w : page.blocks[0].lines[0].words)
+            for (ReadChar& ch : w.chars) ch.confidence = c.confidence;
+        EXPECT_DOUBLE_EQ(reading_score(page, lexicon), c.score) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace match

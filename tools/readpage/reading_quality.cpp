@@ -40,4 +40,17 @@ double listed_share(const ReadPage& page, const Lexicon& lexicon) {
     return all == 0 ? 0.0 : double(in_list) / double(all);
 }
 
+double reading_score(const ReadPage& page, const Lexicon& lexicon) {
+    double confidence = 0.0;
+    size_t n = 0;
+    for (const ReadBlock& b : page.blocks)
+        for (const ReadLine& l : b.lines)
+            for (const ReadWord& w : l.words)
+                for (const ReadChar& c : w.chars) {
+                    confidence += c.confidence;
+                    ++n;
+                }
+    return n == 0 ? 0.0 : listed_share(page, lexicon) + confidence / double(n);
+}
+
 }  // namespace match

@@ -211,25 +211,25 @@ Reading read_ink_as_text(InkPage ink, const PageTemplates& templates,
 // The page read; one whose text is mostly not listed words (kRereadBelow),
 // or whose thin strokes the default k broke, is read again from other ink
 // (its faint thin strokes joined; at the check's k where the page chose
-// another), and the reading with the most listed words kept.
+// another), and the reading that scores best kept (reading_score).
 Reading read_best(const PageSource& at, InkPage ink, const Settings& s,
                   const PageTemplates& templates, const Lexicon& lexicon) {
     const ReaderSettings reader = reader_settings(s, lexicon);
     Reading best = read_ink_as_text(std::move(ink), templates, reader);
     if (s.no_reread || s.threshold > 0 || lexicon.empty()) return best;
-    double best_share = listed_share(best.page, lexicon);
     const double k = best.ink.sauvola_factor;
     const bool broken = s.sauvola == 0.0 && k == kBrokenSauvola;
-    if (best_share >= kRereadBelow && !broken) return best;
+    if (listed_share(best.page, lexicon) >= kRereadBelow && !broken) return best;
+    double best_score = reading_score(best.page, lexicon);
     std::vector<SecondInk> seconds = {{true, k}};
     if (s.sauvola == 0.0 && k != kCheckSauvola) seconds.push_back({false, kCheckSauvola});
     for (const SecondInk& second : seconds) {
         Reading again = read_ink_as_text(read_ink(at, s, second), templates, reader);
         again.page.hairlines_joined = second.join_hairlines;
-        const double share = listed_share(again.page, lexicon);
-        if (share > best_share + kRereadGain) {
+        const double score = reading_score(again.page, lexicon);
+        if (score > best_score + kRereadGain) {
             best = std::move(again);
-            best_share = share;
+            best_score = score;
         }
     }
     return best;
