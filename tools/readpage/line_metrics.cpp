@@ -94,6 +94,7 @@ constexpr double kTwoLines = 1.6;
 void leave_out_two_line_pieces(std::vector<PageChar>& chars) {
     if (chars.empty()) return;
     std::vector<double> rows;
+    rows.reserve(chars.size());
     for (const PageChar& c : chars) rows.push_back(c.box.rows());
     std::sort(rows.begin(), rows.end());
     const double upper = rows[(rows.size() * 3) / 4];
