@@ -72,8 +72,9 @@ void add_options(CLI::App& app, Settings& s) {
     app.add_flag("--no-deskew", s.no_deskew, "leave a skewed page as it is");
     app.add_flag("--no-reread", s.no_reread,
                  "never read a page a second time: by default a page whose text is mostly not "
-                 "words of the list is read again with its faint thin strokes counted as ink, "
-                 "and the reading with more listed words kept");
+                 "words of the list, or whose thin strokes broke, is read again from other ink "
+                 "(its faint thin strokes counted as ink; Sauvola's k 0.35) and the better "
+                 "reading kept");
     app.add_option("--tsv", s.tsv, "write one row per character to this file (TSV)");
     app.add_option("--hocr", s.hocr, "write the pages as hOCR (HTML) to this file");
     app.add_option("--report", s.report,
@@ -224,7 +225,13 @@ Reading read_best(const PageSource& at, InkPage ink, const Settings& s,
     std::vector<SecondInk> seconds = {{true, k}};
     if (s.sauvola == 0.0 && k != kCheckSauvola) seconds.push_back({false, kCheckSauvola});
     for (const SecondInk& second : seconds) {
-        Reading again = read_ink_as_text(read_ink(at, s, second), templates, reader);
+        std::optional<InkPage> other;
+        try {
+            other = read_ink(at, s, second);
+        } catch (const std::exception&) {
+            break;  // a second reading only ever adds: the first stands
+        }
+        Reading again = read_ink_as_text(std::move(*other), templates, reader);
         again.page.hairlines_joined = second.join_hairlines;
         const double score = reading_score(again.page, lexicon);
         if (score > best_score + kRereadGain) {
