@@ -186,6 +186,7 @@ InkPage read_ink_page(const std::string& path, int index, const BinariseOptions&
     Binary binary = binarise(grey.get(), options);
     if (!binary.pix) throw page_error(path, index, "the image cannot be binarised");
     page.sauvola_factor = binary.sauvola_factor;
+    page.hairlines_joined = options.join_hairlines && !options.threshold;
     l_float32 angle = 0.0f, conf = 0.0f;
     if (options.deskew && pixFindSkew(binary.pix.get(), &angle, &conf) == 0 &&
         conf >= kMinSkewConfidence && std::fabs(angle) >= kMinSkewDegrees) {

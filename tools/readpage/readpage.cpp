@@ -179,20 +179,15 @@ struct LexiconLoad {
     }
 };
 
-// How a page is binarised for a second reading: its faint thin strokes
-// joined to the ink, or at another k.
-struct SecondInk {
-    bool join_hairlines = false;
-    double sauvola_factor = 0.0;  // 0: as the page chose or the user gave
-};
-
-InkPage read_ink(const PageSource& at, const Settings& s, const SecondInk& second = {}) {
+BinariseOptions binarise_options(const Settings& s) {
     BinariseOptions binarise;
-    binarise.join_hairlines = second.join_hairlines;
     if (s.threshold > 0) binarise.threshold = s.threshold;
     if (s.sauvola > 0.0) binarise.sauvola_factor = s.sauvola;
-    if (second.sauvola_factor > 0.0) binarise.sauvola_factor = second.sauvola_factor;
     binarise.deskew = !s.no_deskew;
+    return binarise;
+}
+
+InkPage read_ink(const PageSource& at, const BinariseOptions& binarise) {
     return read_ink_page(at.file, at.index, binarise);
 }
 
@@ -206,6 +201,7 @@ Reading read_ink_as_text(InkPage ink, const PageTemplates& templates,
     ReadPage page = read_page(ink.ink, templates, reader);
     page.skew_degrees = ink.skew_degrees;
     page.sauvola_factor = ink.sauvola_factor;
+    page.hairlines_joined = ink.hairlines_joined;
     return {std::move(ink), std::move(page)};
 }
 
@@ -222,17 +218,21 @@ Reading read_best(const PageSource& at, InkPage ink, const Settings& s,
     const bool broken = s.sauvola == 0.0 && k == kBrokenSauvola;
     if (listed_share(best.page, lexicon) >= kRereadBelow && !broken) return best;
     double best_score = reading_score(best.page, lexicon);
-    std::vector<SecondInk> seconds = {{true, k}};
-    if (s.sauvola == 0.0 && k != kCheckSauvola) seconds.push_back({false, kCheckSauvola});
-    for (const SecondInk& second : seconds) {
+    std::vector<BinariseOptions> seconds(1, binarise_options(s));
+    seconds[0].join_hairlines = true;
+    seconds[0].sauvola_factor = k;
+    if (s.sauvola == 0.0 && k != kCheckSauvola) {
+        seconds.push_back(binarise_options(s));
+        seconds[1].sauvola_factor = kCheckSauvola;
+    }
+    for (const BinariseOptions& second : seconds) {
         std::optional<InkPage> other;
         try {
-            other = read_ink(at, s, second);
+            other = read_ink(at, second);
         } catch (const std::exception&) {
             break;  // a second reading only ever adds: the first stands
         }
         Reading again = read_ink_as_text(std::move(*other), templates, reader);
-        again.page.hairlines_joined = second.join_hairlines;
         const double score = reading_score(again.page, lexicon);
         if (score > best_score + kRereadGain) {
             best = std::move(again);
@@ -270,7 +270,7 @@ void read_file(const std::string& path, int pages, const Settings& s,
         }
         std::optional<InkPage> ink;
         try {
-            ink = read_ink(at, s);
+            ink = read_ink(at, binarise_options(s));
         } catch (const std::exception& e) {
             refuse(run, e.what());
             continue;
