@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "char_framing.h"
-#include "char_marks.h"
+#include "frames/labels_file.h"
+#include "image/page_image.h"
 #include "input/frame_file_writer.h"
-#include "labels_file.h"
-#include "page_layout.h"
-#include "page_reading.h"
+#include "page/characters/char_framing.h"
+#include "page/layout/page_layout.h"
+#include "page/marks/char_marks.h"
 
 namespace match {
 namespace {

@@ -1,0 +1,46 @@
+#include "page/characters/char_merging.h"
+
+#include <algorithm>
+
+#include "page/characters/char_splitting.h"
+
+namespace match {
+
+bool worth_merging(const PageChar& a, const Recognised& ra, const PageChar& b, const Recognised& rb,
+                   const LineMetrics& m) {
+    if (fit_energy(ra) <= kPoorFit && fit_energy(rb) <= kPoorFit) return false;
+    const int32_t gap = b.box.left - a.box.right - 1;
+    if (gap > kMergeGap * m.x_height) return false;
+    // A piece mostly under its neighbour is a letter tucked under a kern (fi, Ta).
+    const int32_t narrower = std::min(a.box.cols(), b.box.cols());
+    if (-gap > kMergeOverlap * narrower) return false;
+    return box_union(a.box, b.box).cols() <= kMergeWidth * m.cap_height;
+}
+
+PageChar merged(const PageChar& a, const PageChar& b) {
+    PageChar out{box_union(a.box, b.box), a.pieces};
+    out.pieces.insert(out.pieces.end(), b.pieces.begin(), b.pieces.end());
+    return out;
+}
+
+namespace {
+
+// The probability of the first reading under a learned ranking; -1 without one.
+float top_probability(const Recognised& r) {
+    const auto& p = r.outcome.probabilities;
+    return p.empty() ? -1.0f : p.front();
+}
+
+}  // namespace
+
+bool merge_fits_better(const Recognised& whole, const Recognised& ra, const Recognised& rb) {
+    const float fit = fit_energy(whole);
+    if (fit > kPoorFit) return false;
+    if (fit < kMergeGain * std::min(fit_energy(ra), fit_energy(rb))) return true;
+    // A piece may be a fair stroke of some narrow letter (the stem of an a
+    // read as I): then the union's reading must be the surer one instead.
+    const float p = top_probability(whole);
+    return p >= 0.0f && p > kMergeSurer + std::max(top_probability(ra), top_probability(rb));
+}
+
+}  // namespace match

@@ -1,0 +1,29 @@
+// Broken letters mended: two neighbours of a line that overlap in columns
+// or sit closer than a small gap, one of them at least poorly fitted, are
+// read as one character when their union fits well and clearly better
+// than either piece, or, with a learned ranking, reads clearly surer than
+// either.
+#pragma once
+
+#include "page/characters/char_recognition.h"
+#include "page/layout/page_layout.h"
+
+namespace match {
+
+inline constexpr double kMergeGap = 0.08;     // the widest gap, in x-heights
+inline constexpr double kMergeOverlap = 0.5;  // the most columns shared, of the narrower
+inline constexpr double kMergeWidth = 1.1;    // the union's widest, in cap heights
+inline constexpr double kMergeGain = 0.75;    // the union's fit must be below this share
+inline constexpr float kMergeSurer = 0.2f;    // or its probability this much above the pieces'
+
+// Whether the neighbours a (left) and b are worth reading as one.
+bool worth_merging(const PageChar& a, const Recognised& ra, const PageChar& b, const Recognised& rb,
+                   const LineMetrics& m);
+
+PageChar merged(const PageChar& a, const PageChar& b);
+
+// Whether the union fits well and beats both pieces' fits or, with a
+// learned ranking, both pieces' probabilities by kMergeSurer.
+bool merge_fits_better(const Recognised& whole, const Recognised& ra, const Recognised& rb);
+
+}  // namespace match

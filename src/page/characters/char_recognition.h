@@ -1,0 +1,33 @@
+// Recognising a page's character frames with the recognition core, one
+// thread per core over the frames. Every frame starts from the same
+// generator state, so a character's result depends on its pixels alone:
+// the same on every run, thread count and order.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "image/raster.h"
+#include "page/characters/page_templates.h"
+#include "recognition/frame_outcome.h"
+#include "state/rank_tables.h"
+
+namespace match {
+
+inline constexpr uint32_t kFrameSeed = 1;
+inline constexpr int16_t kPageSearchFactor = 4;
+
+struct Recognised {
+    bool fitted = false;         // some template passed the density test and was scored
+    FrameOutcome outcome;        // every template's energies
+    std::vector<int16_t> order;  // templates best first (empty when not fitted)
+    int fits = 0;                // templates fitted (fewer than pass the density test
+                                 // where a sure first reading spared them)
+};
+
+// threads 0: one per core.
+std::vector<Recognised> recognise_frames(std::span<const Bitmap> frames, const PageTemplates& set,
+                                         const ItemWeights& weights, int threads);
+
+}  // namespace match

@@ -1,0 +1,36 @@
+// Touching characters split: a character that no template fits well (its
+// best fit's global energy is poor) or whose best reading does not fit its
+// place on the line, and that is wide for its line is cut at
+// the columns of least ink near its middle; the cut whose two pieces are
+// fitted best (the worse of the two fits) wins when it fits clearly better
+// than the whole.
+#pragma once
+
+#include "page/characters/char_recognition.h"
+#include "page/layout/glyph_cuts.h"
+#include "page/layout/page_layout.h"
+
+namespace match {
+
+inline constexpr float kPoorFit = 0.022f;   // best fit's mean global energy above this is poor
+inline constexpr double kSplitWidth = 0.9;  // narrower than this many x-heights: never cut
+inline constexpr double kSplitGain = 0.75;  // the pieces' worse fit must be below this share
+// A character read as one that does not fit its place is cut where both
+// pieces fit at least this well and each piece's reading fits its place.
+inline constexpr float kPlacedSplitFit = 0.04f;
+inline constexpr double kPlacedSplitWidth = 1.3;  // x-heights: two letters, not one
+inline constexpr double kOfferWidth = 0.9;        // x-heights: a cut offered to the word list
+
+// The fit of a recognised character: its best template's mean global
+// energy; a large number when nothing was fitted.
+float fit_energy(const Recognised& r);
+
+// misplaced: the best-ranked character does not fit the place on the line.
+bool worth_splitting(const PageChar& ch, const Recognised& r, const LineMetrics& m,
+                     bool misplaced = false);
+
+// A wide character whose cut the word list may take where its fit alone
+// does not call for one.
+bool worth_offering(const PageChar& ch, const Recognised& r, const LineMetrics& m);
+
+}  // namespace match

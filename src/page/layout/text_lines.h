@@ -1,0 +1,17 @@
+// Text lines from the pieces of a page: letter-sized pieces chained left to
+// right while they overlap the line's rows and the gap is not a column gap;
+// the small pieces (dots, accents, marks) given to the line they sit in or
+// next to; pieces stacked one above the other (i, j, :, ;, !, ?) joined into
+// one character. Lines come top to bottom, by their first character.
+#pragma once
+
+#include <vector>
+
+#include "page/layout/page_layout.h"
+#include "page/layout/page_pieces.h"
+
+namespace match {
+
+std::vector<TextLine> find_lines(const PagePieces& pieces);
+
+}  // namespace match

@@ -1,0 +1,65 @@
+#include "page/layout/word_gaps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace match {
+namespace {
+
+// Letters are seldom further apart than this share of the x-height, and
+// word spaces seldom nearer.
+constexpr double kMinWordGap = 0.28;
+constexpr double kMaxWordGap = 0.75;
+
+// Otsu's split of the sorted values (the one with the largest between-group
+// variance), cut at the geometric mean of the two groups' means: gaps grow
+// by ratios (a letter's few pixels, a space's several), and an overhanging
+// letter (r, f before a space) shortens a word gap more than a letter gap.
+// 0 with fewer than two values.
+double otsu_cut(std::vector<double> v) {
+    if (v.size() < 2) return 0.0;
+    std::sort(v.begin(), v.end());
+    const double n = static_cast<double>(v.size());
+    double total = 0.0;
+    for (double x : v) total += x;
+    double below = 0.0, best = -1.0, cut = 0.0;
+    for (size_t i = 0; i + 1 < v.size(); ++i) {
+        below += v[i];
+        const double nl = static_cast<double>(i + 1), nh = n - nl;
+        const double lo = below / nl, hi = (total - below) / nh;
+        const double between = nl * nh * (hi - lo) * (hi - lo);
+        if (between > best) {
+            best = between;
+            cut = std::sqrt(std::max(lo, 0.5) * hi);
+        }
+    }
+    return cut;
+}
+
+}  // namespace
+
+double word_gap_threshold(const std::vector<double>& gaps, double x_height) {
+    const double lo = kMinWordGap * x_height, hi = kMaxWordGap * x_height;
+    const bool two_groups = !gaps.empty() && *std::max_element(gaps.begin(), gaps.end()) >= lo &&
+                            *std::min_element(gaps.begin(), gaps.end()) < lo;
+    if (!two_groups) return (lo + hi) / 2.0;
+    return std::clamp(otsu_cut(gaps), lo, hi);
+}
+
+std::vector<size_t> word_starts(const TextLine& line) {
+    std::vector<size_t> starts;
+    if (line.chars.empty()) return starts;
+    std::vector<double> gaps;
+    int32_t right = line.chars.front().box.right;
+    for (size_t i = 1; i < line.chars.size(); ++i) {
+        gaps.push_back(static_cast<double>(line.chars[i].box.left - right - 1));
+        right = std::max(right, line.chars[i].box.right);
+    }
+    const double cut = word_gap_threshold(gaps, line.metrics.x_height);
+    starts.push_back(0);
+    for (size_t i = 0; i < gaps.size(); ++i)
+        if (gaps[i] >= cut) starts.push_back(i + 1);
+    return starts;
+}
+
+}  // namespace match

@@ -1,0 +1,64 @@
+// A page as read: blocks, lines, words and characters with their boxes, each
+// character with its reading, its confidence and its next candidates. What
+// the reading hands to the outputs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "image/raster.h"
+#include "page/model/layout.h"
+
+namespace match {
+
+inline constexpr char32_t kUnknownChar = U'\uFFFD';
+
+// The next candidates a character keeps beside its reading.
+inline constexpr size_t kAlternatives = 4;
+
+struct ReadChar {
+    Box box;
+    char32_t ch = kUnknownChar;
+    float confidence = 0.0f;             // 0 to 1
+    std::vector<char32_t> alternatives;  // the next candidates, best first
+    // With a learned ranking, each alternative's probability (as confidence
+    // is the reading's); else empty.
+    std::vector<float> alternative_confidence;
+};
+
+// What taking alternative k (0: the reading itself) costs against the
+// reading, in nats of the ranking's probabilities; nothing when they are
+// not known.
+std::optional<double> alternative_nats(const ReadChar& c, size_t k);
+
+struct ReadWord {
+    Box box;
+    std::vector<ReadChar> chars;
+};
+
+struct ReadLine {
+    Box box;
+    LineMetrics metrics;
+    std::vector<ReadWord> words;
+};
+
+struct ReadBlock {
+    Box box;
+    std::vector<ReadLine> lines;
+};
+
+struct ReadPage {
+    int32_t rows = 0, cols = 0;
+    double skew_degrees = 0.0;
+    // How the page was binarised: Sauvola's k (0 with a fixed threshold) and
+    // whether its faint thin strokes were joined to the ink (a second reading).
+    double sauvola_factor = 0.0;
+    bool hairlines_joined = false;
+    std::vector<ReadBlock> blocks;
+
+    size_t char_count() const;
+};
+
+}  // namespace match

@@ -1,0 +1,27 @@
+// Words that the gaps parted but the text joins: marks that close a word
+// ("sounds!" set with a wide gap before the mark) and the three digits after
+// a thousands comma ("2,000").
+#pragma once
+
+#include "page/model/page_result.h"
+#include "page/words/lexicon.h"
+
+namespace match {
+
+// Whether word b, after word a on a line, belongs to it.
+bool continues(const ReadWord& a, const ReadWord& b);
+
+// The line's words with every word that continues the one before joined to it.
+void join_words(ReadLine& line);
+
+// Two neighbouring runs of small letters that the gaps parted inside a word
+// (small print: "j ournal", "sa id"): joined where the gap between them is
+// narrower than kPartedGap of the line's middle word gap, the two together
+// are a word of the list (at least kSplitWordLength letters) and either
+// alone is not. The second may end in closing marks. Before the word list reads the
+// words, so that it reads the whole.
+inline constexpr size_t kSplitWordLength = 4;
+inline constexpr double kPartedGap = 0.8;
+void join_split_words(ReadPage& page, const Lexicon& lexicon);
+
+}  // namespace match

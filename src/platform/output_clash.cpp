@@ -1,0 +1,52 @@
+#include "platform/output_clash.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/file_identity.h"
+
+namespace match {
+namespace fs = std::filesystem;
+namespace {
+
+// The inputs with each folder's own files beside it.
+std::vector<NamedPath> with_folder_files(std::span<const NamedPath> inputs) {
+    std::vector<NamedPath> all;
+    for (const NamedPath& in : inputs) {
+        if (in.path.empty()) continue;
+        all.push_back(in);
+        std::error_code ec;
+        if (!fs::is_directory(in.path, ec)) continue;
+        for (const auto& entry : fs::directory_iterator(in.path, ec)) {
+            if (entry.is_regular_file(ec)) all.push_back({in.what, entry.path().string()});
+        }
+    }
+    return all;
+}
+
+}  // namespace
+
+void refuse_output_clashes(std::span<const NamedPath> inputs, std::span<const NamedPath> outputs) {
+    const std::vector<NamedPath> read = with_folder_files(inputs);
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const NamedPath& out = outputs[i];
+        if (out.path.empty()) continue;
+        for (const NamedPath& in : read) {
+            if (names_one_file(out.path, in.path)) {
+                throw std::invalid_argument(out.what + " " + out.path + " names the input " +
+                                            in.path + " (" + in.what +
+                                            "); refusing to overwrite it");
+            }
+        }
+        for (size_t j = 0; j < i; ++j) {
+            if (!outputs[j].path.empty() && names_one_file(out.path, outputs[j].path)) {
+                throw std::invalid_argument(outputs[j].what + " " + outputs[j].path + " and " +
+                                            out.what + " " + out.path +
+                                            " name one file; give each its own");
+            }
+        }
+    }
+}
+
+}  // namespace match

@@ -1,0 +1,149 @@
+// The page's adaptive threshold: Sauvola's k decides whether the grey
+// edge of a stroke (the anti-aliasing of small print) is ink. A page of
+// vertical strokes, each a black core with grey columns on both sides, is
+// binarised at several k and the ink width of a stroke counted. And the k
+// is chosen per page: a page whose thin hairlines the default k breaks
+// (letters of two stems joined by a grey hairline) is read at the lower k.
+#include <gtest/gtest.h>
+#include <leptonica/allheaders.h>
+
+#include <string>
+
+#include "common/process_runner.h"
+#include "image/page_image.h"
+
+namespace match {
+namespace {
+
+// Strokes of three black columns with a grey column on each side, every
+// 60 columns, as sparse as print on white paper.
+std::string stroke_page(const std::string& dir, int grey) {
+    PIX* page = pixCreate(400, 200, 8);
+    pixSetAll(page);
+    for (l_int32 left = 40; left + 5 < 360; left += 60) {
+        for (l_int32 y = 90; y < 110; ++y) {
+            pixSetPixel(page, left, y, static_cast<l_uint32>(grey));
+            for (l_int32 c = 1; c <= 3; ++c) pixSetPixel(page, left + c, y, 0);
+            pixSetPixel(page, left + 4, y, static_cast<l_uint32>(grey));
+        }
+    }
+    const std::string path = dir + "/strokes-" + std::to_string(grey) + ".png";
+    pixWrite(path.c_str(), page, IFF_PNG);
+    pixDestroy(&page);
+    return path;
+}
+
+// The ink columns of the middle row of the stroke starting at column 220.
+int stroke_width(const InkPage& page) {
+    int width = 0;
+    for (int32_t c = 215; c < 235; ++c) width += page.ink.at(100, c);
+    return width;
+}
+
+TEST(PageBinarisation, SauvolasFactorDecidesWhetherAStrokesGreyEdgeIsInk) {
+    const std::string dir = testing::make_temp_dir();
+    struct Case {
+        int grey;
+        double k;
+        int width;
+    };
+    const Case cases[] = {
+        {175, 0.35, 5},  // a light edge, taken in at the former k
+        {175, kSauvolaFactor, 3}, {165, 0.9, 3}, {60, kSauvolaFactor, 5},  // a dark edge stays ink
+        {230, 0.05, 3},                                                    // a faint one never is
+    };
+    for (const Case& c : cases) {
+        BinariseOptions options;
+        options.sauvola_factor = c.k;
+        options.deskew = false;
+        const InkPage page = read_ink_page(stroke_page(dir, c.grey), 0, options);
+        EXPECT_EQ(stroke_width(page), c.width) << "grey " << c.grey << ", k " << c.k;
+    }
+}
+
+// Letters of two black stems joined at the top by a one-pixel hairline of
+// the given grey (255: none), every 40 columns.
+std::string hairline_page(const std::string& dir, int grey) {
+    PIX* page = pixCreate(400, 200, 8);
+    pixSetAll(page);
+    for (l_int32 left = 40; left + 12 < 360; left += 40) {
+        for (l_int32 y = 80; y < 110; ++y)
+            for (l_int32 c : {0, 1, 2, 9, 10, 11}) pixSetPixel(page, left + c, y, 0);
+        for (l_int32 c = 3; c < 9; ++c)
+            pixSetPixel(page, left + c, 80, static_cast<l_uint32>(grey));
+    }
+    const std::string path = dir + "/hairlines-" + std::to_string(grey) + ".png";
+    pixWrite(path.c_str(), page, IFF_PNG);
+    pixDestroy(&page);
+    return path;
+}
+
+TEST(PageBinarisation, APageWhoseHairlinesBreakIsReadAtTheLowerK) {
+    const std::string dir = testing::make_temp_dir();
+    struct Case {
+        int grey;
+        double k;     // the k the page is read at
+        bool joined;  // the hairline of the letter at column 200 is ink
+    };
+    const Case cases[] = {
+        {185, kBrokenSauvola, true},   // a light hairline: lost at the default k only
+        {190, kSauvolaFactor, false},  // lost at the check's k too: not told from a gap
+        {60, kSauvolaFactor, true},    // a dark one holds at the default k
+        {255, kSauvolaFactor, false},  // no hairlines: stems alone are no breakage
+    };
+    for (const Case& c : cases) {
+        BinariseOptions options;
+        options.deskew = false;
+        const InkPage page = read_ink_page(hairline_page(dir, c.grey), 0, options);
+        EXPECT_EQ(page.sauvola_factor, c.k) << "grey " << c.grey;
+        EXPECT_EQ(page.ink.at(80, 205) != 0, c.joined) << "grey " << c.grey;
+    }
+    BinariseOptions fixed;
+    fixed.deskew = false;
+    fixed.sauvola_factor = kSauvolaFactor;  // a k given is kept
+    const InkPage page = read_ink_page(hairline_page(dir, 185), 0, fixed);
+    EXPECT_EQ(page.sauvola_factor, kSauvolaFactor);
+    EXPECT_EQ(page.ink.at(80, 205), 0);
+}
+
+TEST(PageBinarisation, FaintHairlinesAreInkOnlyWhenJoinedOnPurpose) {
+    const std::string dir = testing::make_temp_dir();
+    struct Case {
+        int grey;
+        bool join;
+        bool joined;  // the hairline of the letter at column 200 is ink
+    };
+    const Case cases[] = {
+        {230, false, false},  // faint: below every k's reach
+        {230, true, true},    // a thin dark stroke all the same
+        {252, true, false},   // too faint to tell from the paper
+        {255, true, false},   // no hairline, no ink made up between the stems
+    };
+    for (const Case& c : cases) {
+        BinariseOptions options;
+        options.deskew = false;
+        options.join_hairlines = c.join;
+        const InkPage page = read_ink_page(hairline_page(dir, c.grey), 0, options);
+        EXPECT_EQ(page.ink.at(80, 205) != 0, c.joined) << "grey " << c.grey << ", join " << c.join;
+        EXPECT_NE(page.ink.at(95, 201), 0) << "grey " << c.grey;  // the stems stay ink
+        EXPECT_EQ(page.ink.at(95, 205), 0) << "grey " << c.grey;  // and the gap between them paper
+    }
+}
+
+TEST(PageBinarisation, TheLowerKIsForPagesWithManyMorePiecesAtTheDefault) {
+    struct Case {
+        int64_t pieces, check_pieces;
+        double k;
+    };
+    const Case cases[] = {
+        {100, 100, kSauvolaFactor}, {111, 100, kSauvolaFactor}, {112, 100, kBrokenSauvola},
+        {200, 100, kBrokenSauvola}, {90, 100, kSauvolaFactor},  {0, 0, kSauvolaFactor},
+        {5, 0, kSauvolaFactor},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sauvola_factor_for(c.pieces, c.check_pieces), c.k)
+            << c.pieces << " pieces against " << c.check_pieces;
+}
+
+}  // namespace
+}  // namespace match

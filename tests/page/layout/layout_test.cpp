@@ -1,0 +1,150 @@
+// The layout of synthetic pages: lines with their baseline, x-height and cap
+// height, words from the gaps, pieces joined into characters, blocks in
+// reading order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/raster_fixtures.h"
+#include "page/layout/line_metrics.h"
+#include "page/layout/page_layout.h"
+#include "page/layout/word_gaps.h"
+
+namespace match {
+namespace {
+
+using test::fill;
+
+// A "letter": short ones 20 rows high (x-height), tall ones 30 (cap
+// height), each 12 wide, on a baseline at row base.
+void letter(Bitmap& b, int32_t base, int32_t left, bool tall) {
+    const int32_t rows = tall ? 30 : 20;
+    fill(b, base - rows, left, rows, 12);
+}
+
+// A line of words: each word a string of 's' (short) and 't' (tall).
+void line_of(Bitmap& b, int32_t base, const std::vector<std::string>& words, int32_t left = 10) {
+    for (const std::string& w : words) {
+        for (char c : w) {
+            letter(b, base, left, c == 't');
+            left += 15;  // 3 columns between letters
+        }
+        left += 12;  // a word space: 15 columns
+    }
+}
+
+TEST(PageLayout, FindsLinesWithTheirBaselineAndHeights) {
+    Bitmap page(200, 400);
+    line_of(page, 60, {"tsst", "ssts"});
+    line_of(page, 120, {"tss", "sst", "t"});
+    const PageLayout layout = find_layout(page);
+    ASSERT_EQ(layout.blocks.size(), 1u);
+    const auto& lines = layout.blocks[0].lines;
+    ASSERT_EQ(lines.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const LineMetrics& m = lines[i].metrics;
+        EXPECT_NEAR(m.baseline_at(100), i == 0 ? 60.0 : 120.0, 0.6);
+        EXPECT_NEAR(m.x_height, 20.0, 0.6);
+        EXPECT_NEAR(m.cap_height, 30.0, 0.6);
+    }
+    EXPECT_EQ(lines[0].chars.size(), 8u);
+    EXPECT_EQ(lines[1].chars.size(), 7u);
+}
+
+TEST(LineMetrics, ALetterRunIntoTheLineBelowStretchesNeitherHeight) {
+    // Short letters 20 rows high and tall ones 30 on a baseline at row 60
+    // (Box: top, left, bottom, right), and an ascender that the tail of a p
+    // of the line above runs into: one piece 60 rows high.
+    std::vector<PageChar> chars;
+    for (int32_t i = 0; i < 12; ++i) {
+        const int32_t rows = i % 3 == 0 ? 30 : 20, left = 10 + 15 * i;
+        chars.push_back({Box{60 - rows, left, 59, left + 11}, {i}});
+    }
+    const std::vector<PageChar> clean = chars;
+    chars.push_back({Box{0, 190, 59, 201}, {12}});
+    for (const auto& line : {clean, chars}) {
+        const LineMetrics m = fit_line_metrics(line, 9.0).metrics;
+        EXPECT_NEAR(m.baseline_at(100), 60.0, 0.6) << line.size();
+        EXPECT_NEAR(m.x_height, 20.0, 0.6) << line.size();
+        EXPECT_NEAR(m.cap_height, 30.0, 0.6) << line.size();
+    }
+}
+
+TEST(PageLayout, WordsStartAfterTheWideGaps) {
+    Bitmap page(100, 400);
+    line_of(page, 60, {"tsst", "ss", "tst"});
+    const PageLayout layout = find_layout(page);
+    ASSERT_EQ(layout.blocks.size(), 1u);
+    ASSERT_EQ(layout.blocks[0].lines.size(), 1u);
+    EXPECT_EQ(layout.blocks[0].lines[0].word_starts, (std::vector<size_t>{0, 4, 6}));
+}
+
+TEST(WordGaps, TheCutFallsBetweenLetterAndWordGaps) {
+    struct Case {
+        std::vector<double> gaps;
+        double x_height, low, high;  // the cut lies in [low, high)
+    };
+    const Case cases[] = {
+        {{2, 3, 2, 12, 3, 2, 11}, 20, 3.01, 11.0},  // two clear groups
+        {{2, 3, 2, 3}, 20, 5.6, 15.0},              // one word: a cut above every gap
+        {{}, 20, 5.6, 15.0},                        // one letter
+        {{1, 1, 1, 40, 1}, 20, 5.6, 15.01},         // a column-wide gap: the cut stays bounded
+    };
+    for (const Case& c : cases) {
+        const double cut = word_gap_threshold(c.gaps, c.x_height);
+        EXPECT_GE(cut, c.low);
+        EXPECT_LT(cut, c.high);
+    }
+}
+
+TEST(PageLayout, StackedPiecesMakeOneCharacterAndNeighboursDoNot) {
+    Bitmap page(100, 300);
+    line_of(page, 60, {"ts"}, 10);
+    fill(page, 30, 60, 5, 6);   // dot of an i, 5 rows above its stem
+    fill(page, 40, 60, 20, 6);  // its stem
+    fill(page, 43, 80, 5, 5);   // colon: upper dot
+    fill(page, 55, 80, 5, 5);   //        lower dot
+    fill(page, 55, 88, 5, 5);   // a full stop beside it, not above it
+    letter(page, 60, 100, true);
+    const PageLayout layout = find_layout(page);
+    ASSERT_EQ(layout.blocks.size(), 1u);
+    const auto& chars = layout.blocks[0].lines.at(0).chars;
+    ASSERT_EQ(chars.size(), 6u);
+    EXPECT_EQ(chars[2].pieces.size(), 2u);  // i
+    EXPECT_EQ(chars[3].pieces.size(), 2u);  // :
+    EXPECT_EQ(chars[4].pieces.size(), 1u);  // .
+}
+
+TEST(PageLayout, SpecksAndRulesAreLeftOut) {
+    Bitmap page(200, 400);
+    line_of(page, 60, {"tsst", "ssts"});
+    fill(page, 100, 5, 2, 390);  // a rule across the page
+    page.set(150, 200);          // a speck
+    const PageLayout layout = find_layout(page);
+    ASSERT_EQ(layout.blocks.size(), 1u);
+    ASSERT_EQ(layout.blocks[0].lines.size(), 1u);
+    EXPECT_EQ(layout.blocks[0].lines[0].chars.size(), 8u);
+}
+
+TEST(PageLayout, ColumnsAreReadOneAfterTheOther) {
+    Bitmap page(300, 700);
+    // Left column: two lines; right column, far right: two lines; below the
+    // left column after a wide gap, a second block.
+    line_of(page, 50, {"tsst", "ss"}, 10);
+    line_of(page, 90, {"sst", "ts"}, 10);
+    line_of(page, 50, {"ttss", "st"}, 400);
+    line_of(page, 90, {"stst", "s"}, 400);
+    line_of(page, 250, {"tst"}, 10);
+    const PageLayout layout = find_layout(page);
+    ASSERT_EQ(layout.blocks.size(), 3u);
+    EXPECT_LT(layout.blocks[0].box.left, 200);
+    EXPECT_LT(layout.blocks[0].box.bottom, 100);
+    EXPECT_LT(layout.blocks[1].box.left, 200);
+    EXPECT_GT(layout.blocks[1].box.top, 200);
+    EXPECT_GT(layout.blocks[2].box.left, 300);
+    for (const TextBlock& b : layout.blocks) EXPECT_GE(b.lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace match
