@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/file_identity.h"
@@ -26,6 +27,12 @@ std::vector<NamedPath> with_folder_files(std::span<const NamedPath> inputs) {
 }
 
 }  // namespace
+
+std::string numbered_png(const std::string& path, int page) {
+    if (page == 1) return path;
+    const bool png = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+    return (png ? path.substr(0, path.size() - 4) : path) + "-" + std::to_string(page) + ".png";
+}
 
 void refuse_output_clashes(std::span<const NamedPath> inputs, std::span<const NamedPath> outputs) {
     const std::vector<NamedPath> read = with_folder_files(inputs);

@@ -1,7 +1,9 @@
-// The tools' rule for output paths, as the programs have it: no output may
-// name an input or another output. "Name" means the same file, through links
-// or another spelling of the path, not the same string; a folder given as an
-// input stands for the files in it too.
+// The rule for output paths of the tools and the page reader, as the
+// programs have it: no output may name an input or another output. "Name"
+// means the same file (platform/file_identity.h), through links or another
+// spelling of the path, not the same string; a folder given as an input
+// stands for the files in it too; an output written once per page is
+// checked by each of its numbered names.
 #pragma once
 
 #include <span>
@@ -13,6 +15,10 @@ struct NamedPath {
     std::string what;  // how the user gave it: "-o", "--preview", "font", ...
     std::string path;
 };
+
+// An output written once per page: PATH for the first page, PATH less its
+// .png and -N.png for page N (the page reader's debug images).
+std::string numbered_png(const std::string& path, int page);
 
 // Throws std::invalid_argument, one line naming both, at the first output
 // that names an input or an output before it. Empty paths are skipped.

@@ -38,7 +38,7 @@ inline std::vector<Bitmap> glyph_frames() {
     return out;
 }
 
-inline void expect_same(const Recognised& a, const Recognised& b) {
+inline void expect_same(const CharRecognition& a, const CharRecognition& b) {
     EXPECT_EQ(a.fits, b.fits);
     EXPECT_EQ(a.order, b.order);
     EXPECT_EQ(a.outcome.probabilities, b.outcome.probabilities);

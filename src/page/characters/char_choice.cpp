@@ -13,7 +13,7 @@ namespace {
 // winner over the runner-up in weighted places (their place sums'
 // difference), mapped to 0..1: one place in every weighted criterion gives
 // one half.
-float confidence_of(const Recognised& r, int16_t best, int16_t next) {
+float confidence_of(const CharRecognition& r, int16_t best, int16_t next) {
     const auto& probabilities = r.outcome.probabilities;
     if (!probabilities.empty()) {
         const auto& c = r.outcome.candidates;
@@ -40,7 +40,7 @@ double counter_factor(char32_t c, int counters) {
 // The candidates (one template per character) in order of their
 // probabilities weighed by counter_factor, with those probabilities made to
 // sum to one again over every candidate of the frame.
-void weigh_by_counters(const Recognised& r, const PageTemplates& set, int counters,
+void weigh_by_counters(const CharRecognition& r, const PageTemplates& set, int counters,
                        std::vector<char32_t>& ranked, std::vector<int16_t>& templates,
                        std::vector<float>& probability) {
     double total = 0.0;
@@ -70,7 +70,7 @@ void weigh_by_counters(const Recognised& r, const PageTemplates& set, int counte
 
 }  // namespace
 
-ReadChar choose_char(const Recognised& r, const CharPlace& place, const PageTemplates& set) {
+ReadChar choose_char(const CharRecognition& r, const CharPlace& place, const PageTemplates& set) {
     ReadChar out;
     if (!r.fitted || r.order.empty()) return out;
     const auto best = size_t(r.order.front());

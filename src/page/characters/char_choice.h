@@ -32,6 +32,6 @@ inline constexpr double kDigitCounterMissingNats = 2.0;
 // The winner's margin (in weighted places) at which confidence is one half.
 inline constexpr double kConfidentMargin = 12.0;
 
-ReadChar choose_char(const Recognised& r, const CharPlace& place, const PageTemplates& set);
+ReadChar choose_char(const CharRecognition& r, const CharPlace& place, const PageTemplates& set);
 
 }  // namespace match

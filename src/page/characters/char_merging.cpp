@@ -6,8 +6,8 @@
 
 namespace match {
 
-bool worth_merging(const PageChar& a, const Recognised& ra, const PageChar& b, const Recognised& rb,
-                   const LineMetrics& m) {
+bool worth_merging(const PageChar& a, const CharRecognition& ra, const PageChar& b,
+                   const CharRecognition& rb, const LineMetrics& m) {
     if (fit_energy(ra) <= kPoorFit && fit_energy(rb) <= kPoorFit) return false;
     const int32_t gap = b.box.left - a.box.right - 1;
     if (gap > kMergeGap * m.x_height) return false;
@@ -26,14 +26,15 @@ PageChar merged(const PageChar& a, const PageChar& b) {
 namespace {
 
 // The probability of the first reading under a learned ranking; -1 without one.
-float top_probability(const Recognised& r) {
+float top_probability(const CharRecognition& r) {
     const auto& p = r.outcome.probabilities;
     return p.empty() ? -1.0f : p.front();
 }
 
 }  // namespace
 
-bool merge_fits_better(const Recognised& whole, const Recognised& ra, const Recognised& rb) {
+bool merge_fits_better(const CharRecognition& whole, const CharRecognition& ra,
+                       const CharRecognition& rb) {
     const float fit = fit_energy(whole);
     if (fit > kPoorFit) return false;
     if (fit < kMergeGain * std::min(fit_energy(ra), fit_energy(rb))) return true;

@@ -17,13 +17,14 @@ inline constexpr double kMergeGain = 0.75;    // the union's fit must be below t
 inline constexpr float kMergeSurer = 0.2f;    // or its probability this much above the pieces'
 
 // Whether the neighbours a (left) and b are worth reading as one.
-bool worth_merging(const PageChar& a, const Recognised& ra, const PageChar& b, const Recognised& rb,
-                   const LineMetrics& m);
+bool worth_merging(const PageChar& a, const CharRecognition& ra, const PageChar& b,
+                   const CharRecognition& rb, const LineMetrics& m);
 
 PageChar merged(const PageChar& a, const PageChar& b);
 
 // Whether the union fits well and beats both pieces' fits or, with a
 // learned ranking, both pieces' probabilities by kMergeSurer.
-bool merge_fits_better(const Recognised& whole, const Recognised& ra, const Recognised& rb);
+bool merge_fits_better(const CharRecognition& whole, const CharRecognition& ra,
+                       const CharRecognition& rb);
 
 }  // namespace match

@@ -1,11 +1,8 @@
 #include "page/characters/char_recognition.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "input/frame_file_writer.h"
 #include "page/characters/char_prefilter.h"
@@ -24,12 +21,6 @@ namespace {
 // The page reader takes the single-scale variant: its fit keeps a
 // character's proportions, which is what tells n from h and o from l.
 using PageVariant = SingleScale;
-
-int thread_count(int requested) {
-    if (requested > 0) return requested;
-    const unsigned hardware = std::thread::hardware_concurrency();
-    return hardware == 0 ? 1 : static_cast<int>(hardware);
-}
 
 std::vector<uint8_t> packed(const Bitmap& frame, const FrameGeometry& geo) {
     std::vector<uint8_t> bytes;
@@ -185,12 +176,12 @@ void rank_with_stand_ins(const FrameRanker& ranker, const FrameSamples& f, const
 }
 
 // The frame read from the fits made so far; none when a template stops it.
-std::optional<Recognised> ranked(const FramePlan& plan, const FrameGeometry& geo,
-                                 const FrameContext& ctx, const PageTemplates& set,
-                                 const std::vector<std::optional<TemplateScore>>& scores) {
+std::optional<CharRecognition> ranked(const FramePlan& plan, const FrameGeometry& geo,
+                                      const FrameContext& ctx, const PageTemplates& set,
+                                      const std::vector<std::optional<TemplateScore>>& scores) {
     FrameRecognition fr = assembled(plan, *ctx.templates, scores);
     if (fr.stop) return std::nullopt;
-    Recognised r;
+    CharRecognition r;
     r.outcome = std::move(fr.outcome);
     for (const auto& s : scores) r.fits += s ? 1 : 0;
     for (const TemplateOutcome& t : r.outcome.templates) r.fitted = r.fitted || t.accepted;
@@ -213,9 +204,9 @@ std::optional<Recognised> ranked(const FramePlan& plan, const FrameGeometry& geo
 
 // With a first reading: its templates fitted, then the others it calls for;
 // a frame the whole set's model then doubts gets every fit after all.
-std::optional<Recognised> read_in_steps(const FramePlan& plan, const FrameGeometry& geo,
-                                        const FrameContext& ctx, const PageTemplates& set,
-                                        FitWorkspace& ws) {
+std::optional<CharRecognition> read_in_steps(const FramePlan& plan, const FrameGeometry& geo,
+                                             const FrameContext& ctx, const PageTemplates& set,
+                                             FitWorkspace& ws) {
     std::vector<std::optional<TemplateScore>> scores(plan.fitted.size());
     size_t first_fits = 0;
     while (first_fits < plan.fitted.size() &&
@@ -230,7 +221,7 @@ std::optional<Recognised> read_in_steps(const FramePlan& plan, const FrameGeomet
         fits_of(plan, set, further_characters(plan, head.outcome, geo, set, first.unsure_top, true),
                 scores),
         scores, ws);
-    std::optional<Recognised> r = ranked(plan, geo, ctx, set, scores);
+    std::optional<CharRecognition> r = ranked(plan, geo, ctx, set, scores);
     const bool doubted = r && r->fitted && set.ranker && !r->outcome.probabilities.empty() &&
                          static_cast<double>(r->outcome.probabilities[0]) < set.first->doubt;
     if (!doubted || r->fits == static_cast<int>(plan.fitted.size())) return r;
@@ -242,8 +233,8 @@ std::optional<Recognised> read_in_steps(const FramePlan& plan, const FrameGeomet
     return ranked(plan, geo, ctx, set, scores);
 }
 
-Recognised recognise_one(const Bitmap& frame, const FrameContext& ctx, const PageTemplates& set,
-                         FitWorkspace& ws) {
+CharRecognition recognise_one(const Bitmap& frame, const FrameContext& ctx,
+                              const PageTemplates& set, FitWorkspace& ws) {
     const FrameGeometry geo = frame_geometry(frame.cols, frame.rows);
     FrameSamples samples;
     const std::vector<uint8_t> image = packed(frame, geo);
@@ -253,36 +244,36 @@ Recognised recognise_one(const Bitmap& frame, const FrameContext& ctx, const Pag
         plan_frame<PageVariant>(0, std::move(samples), ctx.templates->records(), Lcg{kFrameSeed});
     // Scored only: a page set may hold more templates than the programs'
     // ranking tables, and it is ranked here.
-    if (set.first) return read_in_steps(plan, geo, ctx, set, ws).value_or(Recognised{});
+    if (set.first) return read_in_steps(plan, geo, ctx, set, ws).value_or(CharRecognition{});
     std::vector<std::optional<TemplateScore>> scores(plan.fitted.size());
     score_positions(plan, ctx, positions(0, plan.fitted.size()), scores, ws);
-    return ranked(plan, geo, ctx, set, scores).value_or(Recognised{});
+    return ranked(plan, geo, ctx, set, scores).value_or(CharRecognition{});
 }
 
 }  // namespace
 
-std::vector<Recognised> recognise_frames(std::span<const Bitmap> frames, const PageTemplates& set,
-                                         const ItemWeights& weights, int threads) {
-    std::vector<Recognised> out(frames.size());
+std::vector<CharRecognition> recognise_frames(std::span<const Bitmap* const> frames,
+                                              const PageTemplates& set, const ItemWeights& weights,
+                                              WorkerPool& pool) {
+    std::vector<CharRecognition> out(frames.size());
     const FrameContext ctx{set.library.get(), kPageSearchFactor, weights, FitPath::fast};
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        auto ws = std::make_unique<FitWorkspace>();
-        for (size_t i = next++; i < frames.size(); i = next++)
-            out[i] = recognise_one(frames[i], ctx, set, *ws);
-    };
-    const int n =
-        std::max(1, std::min<int>(thread_count(threads), static_cast<int>(frames.size())));
-    std::vector<std::jthread> pool;
-    for (int t = 1; t < n; ++t) {
-        try {
-            pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // fewer threads: the same results, later
-        }
-    }
-    work();
+    std::vector<std::unique_ptr<FitWorkspace>> workspaces(static_cast<size_t>(pool.size()));
+    pool.run(frames.size(), [&](size_t i, int thread) {
+        auto& ws = workspaces[static_cast<size_t>(thread)];
+        if (!ws) ws = std::make_unique<FitWorkspace>();
+        out[i] = recognise_one(*frames[i], ctx, set, *ws);
+    });
     return out;
+}
+
+std::vector<CharRecognition> recognise_frames(std::span<const Bitmap> frames,
+                                              const PageTemplates& set, const ItemWeights& weights,
+                                              int threads) {
+    std::vector<const Bitmap*> each;
+    each.reserve(frames.size());
+    for (const Bitmap& f : frames) each.push_back(&f);
+    WorkerPool pool(std::min(thread_count(threads), std::max<int>(1, int(frames.size()))));
+    return recognise_frames(each, set, weights, pool);
 }
 
 }  // namespace match

@@ -1,5 +1,5 @@
-// Recognising a page's character frames with the recognition core, one
-// thread per core over the frames. Every frame starts from the same
+// Recognising a page's character frames with the recognition core, on the
+// run's worker threads. Every frame starts from the same
 // generator state, so a character's result depends on its pixels alone:
 // the same on every run, thread count and order.
 #pragma once
@@ -10,6 +10,7 @@
 
 #include "image/raster.h"
 #include "page/characters/page_templates.h"
+#include "platform/worker_pool.h"
 #include "recognition/frame_outcome.h"
 #include "state/rank_tables.h"
 
@@ -18,7 +19,7 @@ namespace match {
 inline constexpr uint32_t kFrameSeed = 1;
 inline constexpr int16_t kPageSearchFactor = 4;
 
-struct Recognised {
+struct CharRecognition {
     bool fitted = false;         // some template passed the density test and was scored
     FrameOutcome outcome;        // every template's energies
     std::vector<int16_t> order;  // templates best first (empty when not fitted)
@@ -26,8 +27,14 @@ struct Recognised {
                                  // where a sure first reading spared them)
 };
 
-// threads 0: one per core.
-std::vector<Recognised> recognise_frames(std::span<const Bitmap> frames, const PageTemplates& set,
-                                         const ItemWeights& weights, int threads);
+// Each frame recognised; frames are handed to the pool's threads.
+std::vector<CharRecognition> recognise_frames(std::span<const Bitmap* const> frames,
+                                              const PageTemplates& set, const ItemWeights& weights,
+                                              WorkerPool& pool);
+
+// The same on threads of its own for this call (0: one per core).
+std::vector<CharRecognition> recognise_frames(std::span<const Bitmap> frames,
+                                              const PageTemplates& set, const ItemWeights& weights,
+                                              int threads);
 
 }  // namespace match

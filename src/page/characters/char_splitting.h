@@ -23,14 +23,14 @@ inline constexpr double kOfferWidth = 0.9;        // x-heights: a cut offered to
 
 // The fit of a recognised character: its best template's mean global
 // energy; a large number when nothing was fitted.
-float fit_energy(const Recognised& r);
+float fit_energy(const CharRecognition& r);
 
 // misplaced: the best-ranked character does not fit the place on the line.
-bool worth_splitting(const PageChar& ch, const Recognised& r, const LineMetrics& m,
+bool worth_splitting(const PageChar& ch, const CharRecognition& r, const LineMetrics& m,
                      bool misplaced = false);
 
 // A wide character whose cut the word list may take where its fit alone
 // does not call for one.
-bool worth_offering(const PageChar& ch, const Recognised& r, const LineMetrics& m);
+bool worth_offering(const PageChar& ch, const CharRecognition& r, const LineMetrics& m);
 
 }  // namespace match

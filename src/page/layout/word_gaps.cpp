@@ -46,20 +46,27 @@ double word_gap_threshold(const std::vector<double>& gaps, double x_height) {
     return std::clamp(otsu_cut(gaps), lo, hi);
 }
 
-std::vector<size_t> word_starts(const TextLine& line) {
+std::vector<size_t> word_starts(std::span<const Box> chars, double x_height) {
     std::vector<size_t> starts;
-    if (line.chars.empty()) return starts;
+    if (chars.empty()) return starts;
     std::vector<double> gaps;
-    int32_t right = line.chars.front().box.right;
-    for (size_t i = 1; i < line.chars.size(); ++i) {
-        gaps.push_back(static_cast<double>(line.chars[i].box.left - right - 1));
-        right = std::max(right, line.chars[i].box.right);
+    int32_t right = chars.front().right;
+    for (size_t i = 1; i < chars.size(); ++i) {
+        gaps.push_back(static_cast<double>(chars[i].left - right - 1));
+        right = std::max(right, chars[i].right);
     }
-    const double cut = word_gap_threshold(gaps, line.metrics.x_height);
+    const double cut = word_gap_threshold(gaps, x_height);
     starts.push_back(0);
     for (size_t i = 0; i < gaps.size(); ++i)
         if (gaps[i] >= cut) starts.push_back(i + 1);
     return starts;
+}
+
+std::vector<size_t> word_starts(const TextLine& line) {
+    std::vector<Box> boxes;
+    boxes.reserve(line.chars.size());
+    for (const PageChar& c : line.chars) boxes.push_back(c.box);
+    return word_starts(boxes, line.metrics.x_height);
 }
 
 }  // namespace match

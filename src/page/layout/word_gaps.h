@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "page/layout/page_layout.h"
@@ -16,7 +17,9 @@ namespace match {
 // The gap from which characters of the line are in different words, pixels.
 double word_gap_threshold(const std::vector<double>& gaps, double x_height);
 
-// Indices of the characters that start words: 0 first, ascending.
+// Indices of the characters that start words: 0 first, ascending; chars
+// are the boxes of a line's characters, left to right.
+std::vector<size_t> word_starts(std::span<const Box> chars, double x_height);
 std::vector<size_t> word_starts(const TextLine& line);
 
 }  // namespace match

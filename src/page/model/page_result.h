@@ -1,6 +1,6 @@
 // A page as read: blocks, lines, words and characters with their boxes, each
-// character with its reading, its confidence and its next candidates. What
-// the reading hands to the outputs.
+// character with its reading, its confidence and its next candidates. The
+// passes over words read and amend it; the outputs write it.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +18,18 @@ inline constexpr char32_t kUnknownChar = U'\uFFFD';
 // The next candidates a character keeps beside its reading.
 inline constexpr size_t kAlternatives = 4;
 
+struct ReadChar;
+
+// What a character's reading was made from, for the passes that read it
+// again; emptied once the page is read.
+struct CharSource {
+    PageChar ink;               // its pieces of ink
+    Bitmap frame;               // as it was recognised; empty for a mark
+    char32_t shape = 0;         // its reading by its shape alone, before the word list
+    std::vector<ReadChar> cut;  // a cut the word list may take: its two pieces as read
+    bool cut_deferred = false;  // its cuts are tried only where its word could take one
+};
+
 struct ReadChar {
     Box box;
     char32_t ch = kUnknownChar;
@@ -26,6 +38,7 @@ struct ReadChar {
     // With a learned ranking, each alternative's probability (as confidence
     // is the reading's); else empty.
     std::vector<float> alternative_confidence;
+    CharSource source;
 };
 
 // What taking alternative k (0: the reading itself) costs against the
@@ -60,5 +73,8 @@ struct ReadPage {
 
     size_t char_count() const;
 };
+
+// Every character's source emptied: the page as the outputs need it.
+void release_sources(ReadPage& page);
 
 }  // namespace match

@@ -1,33 +1,20 @@
-// A page read from its ink: the layout found, its characters recognised,
-// its words read with the word list, the result a page of
-// page/model/page_result.h.
+// A page read from its ink, pass by pass: the first reading (the layout
+// found, each character told as a mark or framed and recognised), broken
+// letters mended, touching letters cut, each character's reading chosen;
+// then, with a word list, the word list's cuts, the parted words joined,
+// the words read in context, and on request the page read again with its
+// own shapes. The result is a page of page/model/page_result.h.
 #pragma once
-
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "image/raster.h"
 #include "page/characters/page_templates.h"
-#include "page/characters/template_ranking.h"
-#include "page/layout/page_layout.h"
 #include "page/model/page_result.h"
-#include "page/words/lexicon.h"
-#include "state/rank_tables.h"
+#include "page/reading/reader_settings.h"
+#include "platform/worker_pool.h"
 
 namespace match {
 
-struct ReaderSettings {
-    ItemWeights weights = kPageWeights;
-    int threads = 0;                   // 0: one per core
-    const Lexicon* lexicon = nullptr;  // none: every word read by its shapes alone
-    bool split = true;                 // touching characters cut where the pieces fit better
-    bool merge = true;                 // pieces of a broken letter read as one where it fits better
-    bool adapt = false;  // a second pass with templates from the page (needs a lexicon)
-};
-
 ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
-                   const ReaderSettings& settings);
+                   const ReaderSettings& settings, WorkerPool& pool);
 
 }  // namespace match

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "page/marks/char_marks.h"
+
 namespace match {
 namespace {
 
@@ -93,6 +95,28 @@ void join_split_words(ReadPage& page, const Lexicon& lexicon) {
                 out.push_back(std::move(w));
             }
             l.words = std::move(out);
+        }
+}
+
+void join_quotes(ReadWord& word, double x_height) {
+    std::vector<ReadChar> out;
+    for (ReadChar& c : word.chars) {
+        if (!out.empty() && out.back().ch == U'\'' && c.ch == U'\'' &&
+            c.box.left - out.back().box.right <= kQuotePairGap * x_height) {
+            out.back().ch = U'"';
+            out.back().box = box_union(out.back().box, c.box);
+            continue;
+        }
+        out.push_back(std::move(c));
+    }
+    word.chars = std::move(out);
+}
+
+void finish_lines(ReadPage& page) {
+    for (ReadBlock& b : page.blocks)
+        for (ReadLine& l : b.lines) {
+            join_words(l);
+            for (ReadWord& w : l.words) join_quotes(w, l.metrics.x_height);
         }
 }
 

@@ -1,6 +1,7 @@
 // Words that the gaps parted but the text joins: marks that close a word
-// ("sounds!" set with a wide gap before the mark) and the three digits after
-// a thousands comma ("2,000").
+// ("sounds!" set with a wide gap before the mark), the three digits after
+// a thousands comma ("2,000"), a small word parted inside ("j ournal"), and
+// two single quotes that make a double one.
 #pragma once
 
 #include "page/model/page_result.h"
@@ -23,5 +24,13 @@ void join_words(ReadLine& line);
 inline constexpr size_t kSplitWordLength = 4;
 inline constexpr double kPartedGap = 0.8;
 void join_split_words(ReadPage& page, const Lexicon& lexicon);
+
+// Two single quotes side by side (page/marks/char_marks.h: kQuotePairGap)
+// made one double quote.
+void join_quotes(ReadWord& word, double x_height);
+
+// The last joins of a page's lines: words that continue the one before
+// (join_words) and pairs of quotes.
+void finish_lines(ReadPage& page);
 
 }  // namespace match

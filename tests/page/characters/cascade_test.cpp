@@ -33,7 +33,7 @@ class FirstReadingTest : public ::testing::Test {
     }
 };
 
-Recognised read_one(const Bitmap& frame, const PageTemplates& set) {
+CharRecognition read_one(const Bitmap& frame, const PageTemplates& set) {
     return recognise_frames(std::span(&frame, 1), set, kPageWeights, 1)[0];
 }
 
@@ -45,7 +45,7 @@ TEST_F(FirstReadingTest, SureFramesSpareFitsUnsureOnesReadAsTheWholeSet) {
         ASSERT_TRUE(first[i].fitted) << i;
         // Always sure: the 62 and the best characters' other templates.
         cascaded.first->sure = cascaded.first->doubt = 0.0;
-        const Recognised sure = read_one(fr[i], cascaded);
+        const CharRecognition sure = read_one(fr[i], cascaded);
         std::vector<char32_t> best;
         for (size_t k = 0; k < kSureCharacters; ++k)
             best.push_back(head.chars[size_t(first[i].outcome.candidates.at(k))]);

@@ -142,7 +142,7 @@ TEST_F(PrefilterReadingTest, ADoubtedFrameIsFittedWithMoreOfTheLikeliest) {
     for (size_t i = 0; i < fr.size(); ++i) {
         std::vector<char32_t> before, after;
         for (size_t t = head.chars.size(); t < whole.chars.size(); ++t) {
-            const auto add = [&](std::vector<char32_t>& to, const Recognised& r) {
+            const auto add = [&](std::vector<char32_t>& to, const CharRecognition& r) {
                 if (r.outcome.templates[t].accepted &&
                     std::find(to.begin(), to.end(), whole.chars[t]) == to.end())
                     to.push_back(whole.chars[t]);

@@ -49,8 +49,8 @@ TEST(Splitting, ACutGivesTwoCharactersTightRoundTheirInk) {
     EXPECT_EQ(right.box.bottom, 29);
 }
 
-Recognised with_fit(float energy) {
-    Recognised r;
+CharRecognition with_fit(float energy) {
+    CharRecognition r;
     r.fitted = true;
     r.order = {0};
     r.outcome.templates.resize(1);
@@ -66,7 +66,7 @@ TEST(Splitting, OnlyPoorFitsOfWideCharactersAreTried) {
     EXPECT_TRUE(worth_splitting(wide, with_fit(0.05f), m));
     EXPECT_FALSE(worth_splitting(wide, with_fit(0.01f), m));    // fits well
     EXPECT_FALSE(worth_splitting(narrow, with_fit(0.05f), m));  // one letter's width
-    EXPECT_TRUE(worth_splitting(wide, Recognised{}, m));        // nothing fitted at all
+    EXPECT_TRUE(worth_splitting(wide, CharRecognition{}, m));   // nothing fitted at all
     // Fitted well, but as a character that does not fit its place ("ry" as W).
     EXPECT_TRUE(worth_splitting(wide, with_fit(0.01f), m, true));
     EXPECT_FALSE(worth_splitting(narrow, with_fit(0.01f), m, true));
@@ -105,7 +105,7 @@ TEST(Merging, OnlyCloseNeighboursWithAPoorFitAreTried) {
     // With a learned ranking a union no better fitted than a piece is taken
     // when its reading is surer than either piece's by more than kMergeSurer.
     const auto sure = [](float energy, float p) {
-        Recognised r = with_fit(energy);
+        CharRecognition r = with_fit(energy);
         r.outcome.probabilities = {p};
         return r;
     };

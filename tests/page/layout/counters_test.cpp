@@ -60,9 +60,9 @@ int16_t template_of(const PageTemplates& set, char32_t c) {
 
 // A frame ranked with the learned ranking: the characters of text best
 // first, with these probabilities.
-Recognised ranked(const PageTemplates& set, const std::u32string& text,
-                  const std::vector<float>& probabilities) {
-    Recognised r;
+CharRecognition ranked(const PageTemplates& set, const std::u32string& text,
+                       const std::vector<float>& probabilities) {
+    CharRecognition r;
     r.fitted = true;
     for (const char32_t c : text) {
         r.order.push_back(template_of(set, c));

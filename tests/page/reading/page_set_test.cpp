@@ -76,7 +76,7 @@ TEST(PageRanking, MoreTemplatesThanTheProgramsTables) {
 TEST(PageRanking, ACharacterOfSeveralTemplatesIsOneCandidate) {
     PageTemplates set;
     set.chars = decode_utf8("xoxo");
-    Recognised r;
+    CharRecognition r;
     r.fitted = true;
     r.outcome.templates.resize(4);
     r.order = {3, 1, 2, 0};  // o, o, x, x
@@ -151,7 +151,7 @@ TEST(PageTemplateSet, EachBundledSetHasItsModel) {
 
 ReadWord word_of(const std::u32string& text) {
     ReadWord w;
-    for (char32_t c : text) w.chars.push_back(ReadChar{Box{}, c, 1.0f, {}, {}});
+    for (char32_t c : text) w.chars.push_back(ReadChar{Box{}, c, 1.0f, {}, {}, {}});
     return w;
 }
 

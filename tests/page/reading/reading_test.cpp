@@ -38,8 +38,8 @@ PageTemplates chars_only() {
 }
 
 // Templates ranked in the order of the characters of text.
-Recognised ranked(const PageTemplates& set, const std::u32string& text) {
-    Recognised r;
+CharRecognition ranked(const PageTemplates& set, const std::u32string& text) {
+    CharRecognition r;
     r.fitted = true;
     for (char32_t c : text)
         r.order.push_back(
@@ -87,14 +87,14 @@ TEST(CaseByPlace, ADotAboveMakesIOrJ) {
 
 TEST(UnknownCharacter, NoFittedTemplateGivesTheReplacementCharacter) {
     const PageTemplates set = chars_only();
-    Recognised none;  // every template failed its density test
+    CharRecognition none;  // every template failed its density test
     const ReadChar rc = choose_char(none, place_of(box(80, 99), line()), set);
     EXPECT_EQ(rc.ch, kUnknownChar);
     EXPECT_EQ(encode_utf8(rc.ch), "\xEF\xBF\xBD");
 
     // Fitted, but far off: no template fits well.
     for (const float energy : {0.01f, 0.5f}) {
-        Recognised poor = ranked(set, U"cCO");
+        CharRecognition poor = ranked(set, U"cCO");
         poor.outcome.templates.resize(set.chars.size());
         poor.outcome.templates[size_t(poor.order.front())].energy[0] = energy;
         const char32_t expected = energy < kNoFit ? U'c' : kUnknownChar;

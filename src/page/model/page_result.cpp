@@ -1,0 +1,32 @@
+#include "page/model/page_result.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace match {
+
+std::optional<double> alternative_nats(const ReadChar& c, size_t k) {
+    if (c.alternative_confidence.size() != c.alternatives.size()) return std::nullopt;
+    if (k == 0) return 0.0;
+    if (k > c.alternatives.size()) return std::nullopt;
+    constexpr double kFloor = 1e-4;  // a probability below this counts as this
+    return std::log(std::max<double>(c.confidence, kFloor) /
+                    std::max<double>(c.alternative_confidence[k - 1], kFloor));
+}
+
+size_t ReadPage::char_count() const {
+    size_t n = 0;
+    for (const ReadBlock& b : blocks)
+        for (const ReadLine& l : b.lines)
+            for (const ReadWord& w : l.words) n += w.chars.size();
+    return n;
+}
+
+void release_sources(ReadPage& page) {
+    for (ReadBlock& b : page.blocks)
+        for (ReadLine& l : b.lines)
+            for (ReadWord& w : l.words)
+                for (ReadChar& c : w.chars) c.source = {};
+}
+
+}  // namespace match
