@@ -20,6 +20,7 @@ using testing::make_temp_dir;
 using testing::program_path;
 using testing::read_file;
 using testing::run_process;
+using testing::write_file;
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> out;
@@ -120,9 +121,14 @@ TEST(ReadpageOutputs, AnOutputNamingAPageOrAnotherOutputIsRefused) {
     const std::string dir = make_temp_dir();
     const std::string page = test::one_line_page(dir);
     const std::string before = read_file(page);
+    const std::string second = dir + "/out-2.png";  // page 2's debug image, if read second
+    write_file(second, before);
     const std::vector<std::vector<std::string>> cases = {
         {"--tsv", page, page},
         {"--hocr", dir + "/x", "--report", dir + "/./x", page},
+        {"--debug-image", dir + "/out.png", page, second},
+        {"--debug-image", dir + "/out.png", page, page, second},
+        {"--tsv", dir + "/out-2.png", "--debug-image", dir + "/out.png", page, page},
     };
     for (const auto& args : cases) {
         std::vector<std::string> argv{program_path("readpage")};
@@ -130,7 +136,9 @@ TEST(ReadpageOutputs, AnOutputNamingAPageOrAnotherOutputIsRefused) {
         EXPECT_EQ(run_process(argv).status, 1) << args[0];
     }
     EXPECT_EQ(read_file(page), before);
+    EXPECT_EQ(read_file(second), before);
     EXPECT_FALSE(file_exists(dir + "/x"));
+    EXPECT_FALSE(file_exists(dir + "/out.png"));
 }
 
 }  // namespace
