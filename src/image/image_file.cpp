@@ -1,20 +1,15 @@
 #include "image/image_file.h"
 
-#include <leptonica/allheaders.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 
+#include "image/pix_handle.h"
+
 namespace match {
 namespace {
-
-struct PixDone {
-    void operator()(PIX* p) const { pixDestroy(&p); }
-};
-using PixHandle = std::unique_ptr<PIX, PixDone>;
 
 void check_header(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
