@@ -1,4 +1,4 @@
-// The annotated screen pictures of the README are made from real runs
+// The annotated screen pictures of docs/usage.md are made from real runs
 // (docs/screens/make): each run of docs/screens/runs.txt must still draw the
 // screen kept beside its picture, or the pictures no longer tell the truth
 // and want making again.
