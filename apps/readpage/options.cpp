@@ -14,8 +14,7 @@ void add_options(CLI::App& app, Options& s) {
     app.add_option("--sauvola", s.sauvola,
                    "Sauvola's k for the adaptive threshold, 0.01..1: higher thins the ink "
                    "(default " +
-                       std::to_string(kSauvolaFactor).substr(0, 4) + ", or " +
-                       std::to_string(kBrokenSauvola).substr(0, 4) +
+                       text_of(kSauvolaFactor) + ", or " + text_of(kBrokenSauvola) +
                        " on a page whose thin strokes it breaks)")
         ->check(CLI::Range(0.01, 1.0));
     app.add_option("--threads", s.threads, "threads (default: one per core)")
@@ -24,8 +23,8 @@ void add_options(CLI::App& app, Options& s) {
     app.add_flag("--no-reread", s.no_reread,
                  "never read a page a second time: by default a page whose text is mostly not "
                  "words of the list, or whose thin strokes broke, is read again from other ink "
-                 "(its faint thin strokes counted as ink; Sauvola's k 0.35) and the better "
-                 "reading kept");
+                 "(its faint thin strokes counted as ink; Sauvola's k " +
+                     text_of(kCheckSauvola) + ") and the better reading kept");
     app.add_option("--tsv", s.tsv, "write one row per character to this file (TSV)");
     app.add_option("--hocr", s.hocr, "write the pages as hOCR (HTML) to this file");
     app.add_option("--report", s.report,

@@ -2,21 +2,14 @@
 
 #include <cmath>
 
+#include "image/image_params.h"
+
 namespace match {
-namespace {
-
-// The skew finder's answers below this confidence, or below this angle, are
-// left alone: a page of few lines gives a weak answer, and a turn of less
-// than a tenth of a degree moves a long line by a pixel or two.
-constexpr float kMinSkewConfidence = 3.0f;
-constexpr float kMinSkewDegrees = 0.1f;
-
-}  // namespace
 
 std::optional<Upright> upright_page(PIX* grey, PIX* binary) {
     l_float32 angle = 0.0f, conf = 0.0f;
-    if (pixFindSkew(binary, &angle, &conf) != 0 || conf < kMinSkewConfidence ||
-        std::fabs(angle) < kMinSkewDegrees)
+    if (pixFindSkew(binary, &angle, &conf) != 0 || conf < kMinSkewConfidence.value ||
+        std::fabs(angle) < kMinSkewDegrees.value)
         return std::nullopt;
     const double radians = double{angle} * M_PI / 180.0;
     PixHandle upright(

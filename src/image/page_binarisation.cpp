@@ -6,17 +6,18 @@
 namespace match {
 namespace {
 
-// The half-width of Sauvola's window: about a hundredth of the page's longer
-// side, a few character heights on a page of text at any resolution.
+// The half-width of Sauvola's window (kWindowPerSide); at most what the
+// page's shorter side holds.
 int sauvola_half_window(const PIX* grey) {
     const int w = pixGetWidth(grey), h = pixGetHeight(grey);
-    const int wanted = std::clamp(std::max(w, h) / 100, 8, 50);
+    const int wanted = std::clamp(std::max(w, h) / kWindowPerSide.value, kLeastHalfWindow.value,
+                                  kMostHalfWindow.value);
     return std::min(wanted, (std::min(w, h) - 3) / 2);
 }
 
 PixHandle sauvola(PIX* grey, double factor) {
     const int half = sauvola_half_window(grey);
-    if (half < 2) return PixHandle(pixThresholdToBinary(grey, 128));
+    if (half < 2) return PixHandle(pixThresholdToBinary(grey, kTinyPageLevel.value));
     PIX* out = nullptr;
     if (pixSauvolaBinarize(grey, half, static_cast<float>(factor), 1, nullptr, nullptr, nullptr,
                            &out) != 0)
@@ -32,10 +33,11 @@ l_int32 pieces(PIX* binary) {
 
 // The pixels of thin dark strokes, as 1-bit ink (see kHairlineReach).
 PixHandle hairlines(PIX* grey) {
-    const PixHandle hat(pixTophat(grey, kHairlineReach, kHairlineReach, L_TOPHAT_BLACK));
+    const PixHandle hat(
+        pixTophat(grey, kHairlineReach.value, kHairlineReach.value, L_TOPHAT_BLACK));
     if (!hat) return nullptr;
     // pixThresholdToBinary sets the pixels below the level: the faint ones.
-    PixHandle thin(pixThresholdToBinary(hat.get(), kHairlineDepth));
+    PixHandle thin(pixThresholdToBinary(hat.get(), kHairlineDepth.value));
     if (thin) pixInvert(thin.get(), thin.get());
     return thin;
 }
@@ -50,25 +52,25 @@ BinaryPage sauvola_binarise(PIX* grey, const BinariseOptions& options) {
     // beside the default binarisation (Leptonica's images are not shared
     // between threads).
     PixHandle copy(pixCopy(nullptr, grey));
-    if (!copy) return {sauvola(grey, kSauvolaFactor), kSauvolaFactor};
+    if (!copy) return {sauvola(grey, kSauvolaFactor.value), kSauvolaFactor.value};
     std::future<l_int32> check_pieces = std::async(std::launch::async, [&copy] {
-        const PixHandle check = sauvola(copy.get(), kCheckSauvola);
+        const PixHandle check = sauvola(copy.get(), kCheckSauvola.value);
         return check ? pieces(check.get()) : l_int32{0};
     });
-    PixHandle binary = sauvola(grey, kSauvolaFactor);
+    PixHandle binary = sauvola(grey, kSauvolaFactor.value);
     const l_int32 default_pieces = binary ? pieces(binary.get()) : 0;
     const l_int32 checked = check_pieces.get();
     if (!binary) return {};
     const double factor = sauvola_factor_for(default_pieces, checked);
-    if (factor == kSauvolaFactor) return {std::move(binary), factor};
+    if (factor == kSauvolaFactor.value) return {std::move(binary), factor};
     return {sauvola(grey, factor), factor};
 }
 
 }  // namespace
 
 double sauvola_factor_for(int64_t pieces, int64_t check_pieces) {
-    const bool broken = double(pieces) >= (1.0 + kBrokenPieces) * double(check_pieces);
-    return broken && check_pieces > 0 ? kBrokenSauvola : kSauvolaFactor;
+    const bool broken = double(pieces) >= (1.0 + kBrokenPieces.value) * double(check_pieces);
+    return broken && check_pieces > 0 ? kBrokenSauvola.value : kSauvolaFactor.value;
 }
 
 BinaryPage binarise_page(PIX* grey, const BinariseOptions& options) {

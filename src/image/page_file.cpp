@@ -29,10 +29,11 @@ int file_format(const std::string& path) {
 }
 
 void check_size(const std::string& path, int index, int64_t w, int64_t h) {
-    if (w * h > kMaxPagePixels) {
+    if (w * h > kMaxPagePixels.value) {
         throw page_error(path, index,
                          std::to_string(w) + " x " + std::to_string(h) +
-                             " pixels, more than the limit of " + std::to_string(kMaxPagePixels));
+                             " pixels, more than the limit of " +
+                             std::to_string(kMaxPagePixels.value));
     }
 }
 

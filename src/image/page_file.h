@@ -4,16 +4,12 @@
 // pages over the size limit refused.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
+#include "image/image_params.h"
 #include "image/pix_handle.h"
 
 namespace match {
-
-// A page larger than this is refused: it is not a page of text, and its
-// working images would take gigabytes.
-inline constexpr int64_t kMaxPagePixels = 100'000'000;
 
 // The number of pages the file holds (a TIFF may hold several; other formats
 // one). Throws std::runtime_error naming the path and the reason.

@@ -49,8 +49,10 @@ TEST(PageBinarisation, SauvolasFactorDecidesWhetherAStrokesGreyEdgeIsInk) {
     };
     const Case cases[] = {
         {175, 0.35, 5},  // a light edge, taken in at the former k
-        {175, kSauvolaFactor, 3}, {165, 0.9, 3}, {60, kSauvolaFactor, 5},  // a dark edge stays ink
-        {230, 0.05, 3},                                                    // a faint one never is
+        {175, kSauvolaFactor.value, 3},
+        {165, 0.9, 3},
+        {60, kSauvolaFactor.value, 5},  // a dark edge stays ink
+        {230, 0.05, 3},                 // a faint one never is
     };
     for (const Case& c : cases) {
         BinariseOptions options;
@@ -86,10 +88,10 @@ TEST(PageBinarisation, APageWhoseHairlinesBreakIsReadAtTheLowerK) {
         bool joined;  // the hairline of the letter at column 200 is ink
     };
     const Case cases[] = {
-        {185, kBrokenSauvola, true},   // a light hairline: lost at the default k only
-        {190, kSauvolaFactor, false},  // lost at the check's k too: not told from a gap
-        {60, kSauvolaFactor, true},    // a dark one holds at the default k
-        {255, kSauvolaFactor, false},  // no hairlines: stems alone are no breakage
+        {185, kBrokenSauvola.value, true},   // a light hairline: lost at the default k only
+        {190, kSauvolaFactor.value, false},  // lost at the check's k too: not told from a gap
+        {60, kSauvolaFactor.value, true},    // a dark one holds at the default k
+        {255, kSauvolaFactor.value, false},  // no hairlines: stems alone are no breakage
     };
     for (const Case& c : cases) {
         BinariseOptions options;
@@ -100,9 +102,9 @@ TEST(PageBinarisation, APageWhoseHairlinesBreakIsReadAtTheLowerK) {
     }
     BinariseOptions fixed;
     fixed.deskew = false;
-    fixed.sauvola_factor = kSauvolaFactor;  // a k given is kept
+    fixed.sauvola_factor = kSauvolaFactor.value;  // a k given is kept
     const InkPage page = read_ink_page(hairline_page(dir, 185), 0, fixed);
-    EXPECT_EQ(page.sauvola_factor, kSauvolaFactor);
+    EXPECT_EQ(page.sauvola_factor, kSauvolaFactor.value);
     EXPECT_EQ(page.ink.at(80, 205), 0);
 }
 
@@ -136,9 +138,10 @@ TEST(PageBinarisation, TheLowerKIsForPagesWithManyMorePiecesAtTheDefault) {
         double k;
     };
     const Case cases[] = {
-        {100, 100, kSauvolaFactor}, {111, 100, kSauvolaFactor}, {112, 100, kBrokenSauvola},
-        {200, 100, kBrokenSauvola}, {90, 100, kSauvolaFactor},  {0, 0, kSauvolaFactor},
-        {5, 0, kSauvolaFactor},
+        {100, 100, kSauvolaFactor.value}, {111, 100, kSauvolaFactor.value},
+        {112, 100, kBrokenSauvola.value}, {200, 100, kBrokenSauvola.value},
+        {90, 100, kSauvolaFactor.value},  {0, 0, kSauvolaFactor.value},
+        {5, 0, kSauvolaFactor.value},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sauvola_factor_for(c.pieces, c.check_pieces), c.k)

@@ -25,9 +25,9 @@ std::vector<BinariseOptions> second_inks(const BinariseOptions& first, double k)
     std::vector<BinariseOptions> seconds(1, first);
     seconds[0].join_hairlines = true;
     seconds[0].sauvola_factor = k;
-    if (!first.sauvola_factor && k != kCheckSauvola) {
+    if (!first.sauvola_factor && k != kCheckSauvola.value) {
         seconds.push_back(first);
-        seconds[1].sauvola_factor = kCheckSauvola;
+        seconds[1].sauvola_factor = kCheckSauvola.value;
     }
     return seconds;
 }
@@ -42,7 +42,7 @@ PageReading read_page_image(InkPage ink, const InkSource& again, const BinariseO
     if (!settings.reread || binarise.threshold || lexicon == nullptr || lexicon->empty())
         return best;
     const double k = best.ink.sauvola_factor;
-    const bool broken = !binarise.sauvola_factor && k == kBrokenSauvola;
+    const bool broken = !binarise.sauvola_factor && k == kBrokenSauvola.value;
     if (listed_share(best.page, *lexicon) >= kRereadBelow && !broken) return best;
     double best_score = reading_score(best.page, *lexicon);
     for (const BinariseOptions& second : second_inks(binarise, k)) {

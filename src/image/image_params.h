@@ -1,0 +1,76 @@
+// The tuning values of a page's image: the largest page read, how it is
+// binarised (Sauvola's k, chosen per page by how its thin strokes hold up;
+// the window; the hairlines joined on a second reading) and when its skew
+// is undone. kImageParams lists them all.
+#pragma once
+
+#include <cstdint>
+
+#include "state/tuning_param.h"
+
+namespace match {
+
+// A page larger than this is not a page of text, and its working images
+// would take gigabytes.
+inline constexpr Param kMaxPagePixels{"max_page_pixels", int64_t{100'000'000}, "pixels",
+                                      "a larger page is refused"};
+
+// Sauvola's k: how far below the window's mean (in units of its spread) a
+// pixel must be to count as ink. The default keeps only the darker core of a
+// stroke, so serifs a few pixels apart stay apart. On a face with thin
+// hairlines, blurred or small, that k breaks the hairlines (an e's bar, the
+// thin half of a curve) and letters fall into pieces: a page whose ink makes
+// at least kBrokenPieces more pieces at kSauvolaFactor than at kCheckSauvola
+// is binarised at kBrokenSauvola instead. (A lower k also joins serifs, so
+// the pieces can only fall; the bound lies above what that does.)
+inline constexpr Param kSauvolaFactor{"sauvola_factor", 0.55, "Sauvola's k",
+                                      "the default: only a stroke's darker core, serifs apart"};
+inline constexpr Param kCheckSauvola{"check_sauvola", 0.35, "Sauvola's k",
+                                     "the page binarised beside the default to count its pieces"};
+inline constexpr Param kBrokenSauvola{"broken_sauvola", 0.25, "Sauvola's k",
+                                      "for a page whose hairlines the default breaks"};
+inline constexpr Param kBrokenPieces{
+    "broken_pieces", 0.115, "share of the check's pieces",
+    "this many more pieces at the default k than at the check's: the hairlines broke"};
+
+// The half-width of Sauvola's window: about a hundredth of the page's longer
+// side, a few character heights on a page of text at any resolution.
+inline constexpr Param kWindowPerSide{"window_per_side", 100, "longer sides per half-width",
+                                      "the window's half-width is the longer side over this"};
+inline constexpr Param kLeastHalfWindow{"least_half_window", 8, "pixels",
+                                        "the window's half-width on a small page"};
+inline constexpr Param kMostHalfWindow{"most_half_window", 50, "pixels",
+                                       "the window's half-width on a large page"};
+inline constexpr Param kTinyPageLevel{"tiny_page_level", 128, "grey levels",
+                                      "a page too small for the window is cut at mid grey"};
+
+// Hairlines that no k keeps: blurred, the thin strokes of a high-contrast
+// face fade to a light grey (a tenth of the paper's brightness below it)
+// beside stems that stay dark, so every local threshold cuts them off and a
+// letter falls into its stems. They are found as thin dark strokes instead:
+// where the page's black top-hat (its grey closing, over kHairlineReach
+// pixels square, less the page) is at least kHairlineDepth grey levels, the
+// pixel is ink too. The closing also fills narrow gaps between letters, so
+// this serves a page that read badly without it, not every page.
+inline constexpr Param kHairlineReach{"hairline_reach", 9, "pixels",
+                                      "the square of the grey closing that finds thin strokes"};
+inline constexpr Param kHairlineDepth{"hairline_depth", 24, "grey levels",
+                                      "a thin stroke this much darker than its closing is ink"};
+
+// The skew finder's answers below this confidence, or below this angle, are
+// left alone: a page of few lines gives a weak answer, and a turn of less
+// than a tenth of a degree moves a long line by a pixel or two.
+inline constexpr Param kMinSkewConfidence{"min_skew_confidence", 3.0f, "skew finder's confidence",
+                                          "a weaker answer (a page of few lines) is left alone"};
+inline constexpr Param kMinSkewDegrees{"min_skew_degrees", 0.1f, "degrees",
+                                       "a smaller turn moves a long line by a pixel or two"};
+
+inline constexpr ParamRow kImageParams[] = {
+    row_of(kMaxPagePixels),   row_of(kSauvolaFactor),  row_of(kCheckSauvola),
+    row_of(kBrokenSauvola),   row_of(kBrokenPieces),   row_of(kWindowPerSide),
+    row_of(kLeastHalfWindow), row_of(kMostHalfWindow), row_of(kTinyPageLevel),
+    row_of(kHairlineReach),   row_of(kHairlineDepth),  row_of(kMinSkewConfidence),
+    row_of(kMinSkewDegrees),
+};
+
+}  // namespace match
