@@ -105,7 +105,7 @@ ReadChar choose_char(const CharRecognition& r, const CharPlace& place, const Pag
     else
         out.confidence =
             probabilities ? probability.front() : confidence_of(r, templates[0], templates[1]);
-    for (size_t i = 1; i < ranked.size() && out.alternatives.size() < kAlternatives; ++i) {
+    for (size_t i = 1; i < ranked.size() && out.alternatives.size() < kAlternatives.value; ++i) {
         out.alternatives.push_back(ranked[i]);
         if (probabilities) out.alternative_confidence.push_back(probability[i]);
     }

@@ -35,9 +35,9 @@ void offer_dotted_i(ReadChar& c) {
         c.alternative_confidence.insert(
             c.alternative_confidence.begin(),
             static_cast<float>(static_cast<double>(c.confidence) * std::exp(-kHookDotNats)));
-    if (c.alternatives.size() > kAlternatives) {
-        c.alternatives.resize(kAlternatives);
-        if (priced) c.alternative_confidence.resize(kAlternatives);
+    if (c.alternatives.size() > kAlternatives.value) {
+        c.alternatives.resize(kAlternatives.value);
+        if (priced) c.alternative_confidence.resize(kAlternatives.value);
     }
 }
 

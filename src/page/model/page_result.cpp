@@ -9,9 +9,8 @@ std::optional<double> alternative_nats(const ReadChar& c, size_t k) {
     if (c.alternative_confidence.size() != c.alternatives.size()) return std::nullopt;
     if (k == 0) return 0.0;
     if (k > c.alternatives.size()) return std::nullopt;
-    constexpr double kFloor = 1e-4;  // a probability below this counts as this
-    return std::log(std::max<double>(c.confidence, kFloor) /
-                    std::max<double>(c.alternative_confidence[k - 1], kFloor));
+    return std::log(std::max<double>(c.confidence, kLeastOdds.value) /
+                    std::max<double>(c.alternative_confidence[k - 1], kLeastOdds.value));
 }
 
 size_t ReadPage::char_count() const {

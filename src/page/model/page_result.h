@@ -10,13 +10,11 @@
 
 #include "image/raster.h"
 #include "page/model/layout.h"
+#include "page/model/model_params.h"
 
 namespace match {
 
 inline constexpr char32_t kUnknownChar = U'\uFFFD';
-
-// The next candidates a character keeps beside its reading.
-inline constexpr size_t kAlternatives = 4;
 
 struct ReadChar;
 
