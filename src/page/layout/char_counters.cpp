@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "page/layout/layout_params.h"
+
 namespace match {
 namespace {
 
@@ -47,7 +49,7 @@ int counters_of(const Bitmap& glyph) {
         for (int32_t c = 0; c < glyph.cols; ++c) {
             if (glyph.at(r, c) || seen[size_t(r) * size_t(glyph.cols) + size_t(c)] != 0) continue;
             bool open = false;
-            if (fill_paper(glyph, r, c, seen, open) >= kMinCounterPixels && !open) ++n;
+            if (fill_paper(glyph, r, c, seen, open) >= kMinCounterPixels.value && !open) ++n;
         }
     return n;
 }

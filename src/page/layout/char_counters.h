@@ -10,12 +10,9 @@
 
 namespace match {
 
-// A region of paper this small (in pixels) is a speck of noise in a stroke,
-// not a counter.
-inline constexpr int32_t kMinCounterPixels = 3;
-
 // Regions of paper that the glyph's ink encloses (4-connected paper that
-// does not reach the glyph's edge), of kMinCounterPixels or more.
+// does not reach the glyph's edge), of kMinCounterPixels or more
+// (layout_params.h): a smaller one is a speck of noise in a stroke.
 int counters_of(const Bitmap& glyph);
 
 enum class Counter { none, some, either };

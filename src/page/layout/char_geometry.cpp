@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "page/layout/char_counters.h"
+#include "page/layout/layout_params.h"
 
 namespace match {
 namespace {
@@ -49,8 +50,9 @@ CharPlace place_of(const PagePieces& pieces, const PageChar& ch, const LineMetri
         Box a = piece_within(pieces, ch.pieces[0], ch.box);
         Box b = piece_within(pieces, ch.pieces[1], ch.box);
         if (a.top > b.top) std::swap(a, b);
-        p.dot_above = a.rows() <= 0.45 * m.x_height && a.cols() <= 0.45 * m.x_height &&
-                      b.rows() > 2 * a.rows();
+        p.dot_above = a.rows() <= kDotSize.value * m.x_height &&
+                      a.cols() <= kDotSize.value * m.x_height &&
+                      b.rows() > kDottedStemRows.value * a.rows();
     }
     return p;
 }
@@ -69,8 +71,8 @@ ExpectedPlace expected_place(char32_t c) {
 
 bool fits_place(const CharPlace& p, const ExpectedPlace& e) {
     const double x = p.x_height, cap = p.cap_height;
-    const bool tall = p.top > x + 0.45 * (cap - x);
-    const bool below = p.bottom > 0.2 * x;
+    const bool tall = p.top > x + kTallReach.value * (cap - x);
+    const bool below = p.bottom > kDescent.value * x;
     if (e.reach == Reach::short_top && tall) return false;
     if (e.reach == Reach::tall_top && !tall) return false;
     if (e.depth == Depth::on_base && below) return false;

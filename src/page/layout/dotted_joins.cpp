@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "page/layout/glyph_cuts.h"
+#include "page/layout/layout_params.h"
 
 namespace match {
 namespace {
@@ -17,17 +18,18 @@ double centre_col(const Box& b) {
 bool is_dot(const PageChar& ch, const LineMetrics& m) {
     const double x = m.x_height;
     const double base = m.baseline_at(centre_col(ch.box));
-    return ch.pieces.size() == 1 && ch.box.rows() <= kDotSize * x &&
-           ch.box.cols() <= kDotSize * x && ch.box.bottom < base - kDotAbove * x;
+    return ch.pieces.size() == 1 && ch.box.rows() <= kDotSize.value * x &&
+           ch.box.cols() <= kDotSize.value * x && ch.box.bottom < base - kDotAbove.value * x;
 }
 
 // Which of the glyph's columns hold ink in the middle of the x-height band
 // (clear of the feet and serifs that join the letters).
 std::vector<bool> stem_columns(const Bitmap& glyph, const Box& box, const LineMetrics& m) {
     const double base = m.baseline_at(centre_col(box)) - box.top;
-    const auto top = std::max<int32_t>(0, static_cast<int32_t>(base - 0.75 * m.x_height));
-    const auto bottom =
-        std::min<int32_t>(glyph.rows - 1, static_cast<int32_t>(base - 0.25 * m.x_height));
+    const auto top =
+        std::max<int32_t>(0, static_cast<int32_t>(base - kStemBandTop.value * m.x_height));
+    const auto bottom = std::min<int32_t>(
+        glyph.rows - 1, static_cast<int32_t>(base - kStemBandBottom.value * m.x_height));
     std::vector<bool> out(size_t(glyph.cols), false);
     for (int32_t c = 0; c < glyph.cols; ++c)
         for (int32_t r = top; r <= bottom && !out[size_t(c)]; ++r) out[size_t(c)] = glyph.at(r, c);
@@ -99,8 +101,8 @@ std::optional<size_t> under(const TextLine& line, size_t dot, const LineMetrics&
         const Box& b = line.chars[j].box;
         const double base = m.baseline_at(centre_col(b));
         if (j != dot && line.chars[j].pieces.size() == 1 && b.left < cc && cc < b.right &&
-            b.cols() >= kJoinedWidth * m.x_height && b.top <= d.bottom + m.x_height / 2 &&
-            b.bottom >= base - 0.3 * m.x_height)
+            b.cols() >= kJoinedWidth.value * m.x_height && b.top <= d.bottom + m.x_height / 2 &&
+            b.bottom >= base - kJoinedFoot.value * m.x_height)
             return j;
     }
     return std::nullopt;
@@ -115,7 +117,7 @@ std::optional<std::pair<PageChar, PageChar>> stacked_dot(const PagePieces& piece
         const PageChar dot{pieces.map.components[size_t(ch.pieces[k])].box, {ch.pieces[k]}};
         const PageChar rest{pieces.map.components[size_t(ch.pieces[1 - k])].box,
                             {ch.pieces[1 - k]}};
-        if (is_dot(dot, m) && rest.box.cols() >= kJoinedWidth * m.x_height &&
+        if (is_dot(dot, m) && rest.box.cols() >= kJoinedWidth.value * m.x_height &&
             rest.box.top > dot.box.bottom)
             return std::pair{rest, dot};
     }

@@ -4,21 +4,14 @@
 // above the x-height (or stacked over a piece wider than an i) whose
 // column has a stem beneath it inside a wider character tells where the i
 // is: the character is cut into the part left
-// of that stem, the stem with the dot, and the part right of it.
+// of that stem, the stem with the dot, and the part right of it. The dot's
+// and the joined character's bounds are in layout_params.h.
 #pragma once
 
 #include "page/layout/page_layout.h"
 #include "page/layout/page_pieces.h"
 
 namespace match {
-
-// A dot: at most this many x-heights high and wide, its bottom above this
-// share of the x-height over the baseline.
-inline constexpr double kDotSize = 0.45;
-inline constexpr double kDotAbove = 0.8;
-// The character under it is at least this many x-heights wide (an i alone
-// is about a third).
-inline constexpr double kJoinedWidth = 0.5;
 
 // The line's characters with every dotted join cut (left to right as
 // before; the line's word starts are left to the caller).

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <numeric>
 
+#include "page/layout/layout_params.h"
+
 namespace match {
 namespace {
 
@@ -21,7 +23,8 @@ Box ink_within(const PagePieces& pieces, const PageChar& ch, const Box& window) 
 }  // namespace
 
 std::vector<int32_t> cut_columns(const Bitmap& glyph) {
-    const int32_t from = glyph.cols / 4, to = glyph.cols - glyph.cols / 4;
+    const int32_t from = glyph.cols / kCutMargin.value,
+                  to = glyph.cols - glyph.cols / kCutMargin.value;
     std::vector<int32_t> cols, ink;
     for (int32_t c = std::max(1, from); c < std::min(glyph.cols - 1, to); ++c) {
         int32_t n = 0;
@@ -36,10 +39,11 @@ std::vector<int32_t> cut_columns(const Bitmap& glyph) {
     std::vector<int32_t> out;
     for (size_t i : order) {
         // Cuts a column or two apart give the same pieces: keep the first.
-        const bool near = std::any_of(out.begin(), out.end(),
-                                      [&](int32_t c) { return std::abs(c - cols[i]) <= 2; });
+        const bool near = std::any_of(out.begin(), out.end(), [&](int32_t c) {
+            return std::abs(c - cols[i]) <= kCutSpacing.value;
+        });
         if (!near) out.push_back(cols[i]);
-        if (out.size() == kMaxCuts) break;
+        if (out.size() == kMaxCuts.value) break;
     }
     return out;
 }

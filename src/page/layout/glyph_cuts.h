@@ -14,10 +14,8 @@
 
 namespace match {
 
-inline constexpr size_t kMaxCuts = 3;  // columns tried per character
-
 // Columns of the glyph (from its left edge) to cut at: the columns of least
-// ink in its middle half, fewest first.
+// ink in its middle half, fewest first, kMaxCuts at most (layout_params.h).
 std::vector<int32_t> cut_columns(const Bitmap& glyph);
 
 // The two characters left and right of column col of the page, with their

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "page/layout/layout_params.h"
+
 namespace match {
 namespace {
 
@@ -32,7 +34,7 @@ void fit_straight(std::span<const Point> pts, LineMetrics& m) {
         scc += (p.col - mc) * (p.col - mc);
         scr += (p.col - mc) * (p.row - mr);
     }
-    m.slope = pts.size() >= 3 && scc > 0.0 ? scr / scc : 0.0;
+    m.slope = pts.size() >= kSlopePoints.value && scc > 0.0 ? scr / scc : 0.0;
     m.base0 = mr - m.slope * mc;
 }
 
@@ -43,11 +45,11 @@ void fit_baseline(std::span<const PageChar> tall, double h, LineMetrics& m) {
     for (const PageChar& c : tall) bottoms.push_back(c.box.bottom + 0.5);
     m.base0 = median_of(bottoms);
     m.slope = 0.0;
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < kBaselinePasses.value; ++pass) {
         std::vector<Point> near;
         for (const PageChar& c : tall) {
             const double col = (c.box.left + c.box.right) / 2.0;
-            if (std::fabs(c.box.bottom + 0.5 - m.baseline_at(col)) <= 0.12 * h)
+            if (std::fabs(c.box.bottom + 0.5 - m.baseline_at(col)) <= kBaselineReach.value * h)
                 near.push_back({col, c.box.bottom + 0.5});
         }
         if (near.empty()) return;
@@ -60,7 +62,7 @@ void fit_baseline(std::span<const PageChar> tall, double h, LineMetrics& m) {
 FittedMetrics split_heights(std::vector<double> heights, LineMetrics m) {
     std::sort(heights.begin(), heights.end());
     double lo = heights.front(), hi = heights.back();
-    for (int it = 0; it < 10; ++it) {
+    for (int it = 0; it < kHeightRounds.value; ++it) {
         double sl = 0.0, sh = 0.0;
         int nl = 0, nh = 0;
         for (double v : heights) {
@@ -76,7 +78,7 @@ FittedMetrics split_heights(std::vector<double> heights, LineMetrics m) {
         if (nh > 0) hi = sh / nh;
     }
     FittedMetrics f;
-    f.two_heights = lo < 0.85 * hi;
+    f.two_heights = lo < kTwoHeights.value * hi;
     const double one = median_of(heights);
     m.x_height = f.two_heights ? lo : one;
     m.cap_height = f.two_heights ? hi : one;
@@ -84,13 +86,8 @@ FittedMetrics split_heights(std::vector<double> heights, LineMetrics m) {
     return f;
 }
 
-// A character far taller than the line's letters is two lines' letters run
-// together (a descender into the ascender below, on a blurred or tightly set
-// page): it would stretch both heights, so it takes no part in the fit.
-// Tall against the upper quartile of the heights, which is a capital's or
-// an ascender's wherever most letters are short.
-constexpr double kTwoLines = 1.6;
-
+// A character far taller than the line's letters (kTwoLines) takes no part
+// in the fit.
 void leave_out_two_line_pieces(std::vector<PageChar>& chars) {
     if (chars.empty()) return;
     std::vector<double> rows;
@@ -98,7 +95,7 @@ void leave_out_two_line_pieces(std::vector<PageChar>& chars) {
     for (const PageChar& c : chars) rows.push_back(c.box.rows());
     std::sort(rows.begin(), rows.end());
     const double upper = rows[(rows.size() * 3) / 4];
-    std::erase_if(chars, [&](const PageChar& c) { return c.box.rows() > kTwoLines * upper; });
+    std::erase_if(chars, [&](const PageChar& c) { return c.box.rows() > kTwoLines.value * upper; });
 }
 
 }  // namespace
@@ -118,7 +115,7 @@ FittedMetrics fit_line_metrics(std::span<const PageChar> chars, double tall_from
     std::vector<double> heights;
     for (const PageChar& c : tall) {
         const double above = m.baseline_at((c.box.left + c.box.right) / 2.0) - c.box.top;
-        if (above > 0.3 * h) heights.push_back(above);
+        if (above > kLeastLetterReach.value * h) heights.push_back(above);
     }
     if (heights.empty()) heights.push_back(h);
     return split_heights(std::move(heights), m);
@@ -134,7 +131,7 @@ void fit_page_metrics(std::vector<TextLine>& lines, double tall_from) {
         ratios.push_back(m.x_height / m.cap_height);
         caps.push_back(m.cap_height);
     }
-    const double ratio = ratios.empty() ? kDefaultXToCap : median_of(ratios);
+    const double ratio = ratios.empty() ? kDefaultXToCap.value : median_of(ratios);
     const double cap = median_of(caps);
     for (size_t i = 0; i < lines.size(); ++i) {
         LineMetrics m = fitted[i].metrics;

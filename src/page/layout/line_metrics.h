@@ -13,9 +13,6 @@
 
 namespace match {
 
-// The ratio when no line of the page shows both heights.
-inline constexpr double kDefaultXToCap = 0.7;
-
 // Metrics from the letter-sized characters (at least tall_from rows high).
 // When only one height shows, both heights are set to it and two_heights is
 // false.

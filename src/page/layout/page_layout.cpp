@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "page/layout/dotted_joins.h"
+#include "page/layout/layout_params.h"
 #include "page/layout/line_metrics.h"
 #include "page/layout/text_blocks.h"
 #include "page/layout/text_lines.h"
@@ -15,7 +16,7 @@ PageLayout find_layout(const Bitmap& ink) {
     layout.pieces = text_pieces(ink);
     if (layout.pieces.kept.empty()) return layout;
     std::vector<TextLine> lines = find_lines(layout.pieces);
-    fit_page_metrics(lines, 0.45 * layout.pieces.typical_height);
+    fit_page_metrics(lines, kTallShare.value * layout.pieces.typical_height);
     for (TextLine& line : lines) split_dotted_joins(layout.pieces, line);
     for (TextLine& line : lines) line.word_starts = word_starts(line);
     layout.blocks = group_into_blocks(std::move(lines));

@@ -9,34 +9,37 @@
 namespace match {
 namespace {
 
-// A piece's height among the pieces that are neither specks nor long: the
-// upper quartile, since most pieces of text are letters and some are marks.
+// A piece's height among the pieces that are neither specks nor long
+// (kLetterHeightQuantile).
 int32_t letter_height(const ComponentMap& map) {
     std::vector<int32_t> heights;
     for (const Component& c : map.components)
-        if (c.area >= 4 && c.box.rows() >= 3) heights.push_back(c.box.rows());
+        if (c.area >= kLetterSampleArea.value && c.box.rows() >= kLetterSampleRows.value)
+            heights.push_back(c.box.rows());
     if (heights.empty()) return 0;
-    return std::max(1, quantile_of(heights, 0.75));
+    return std::max(1, quantile_of(heights, kLetterHeightQuantile.value));
 }
 
 bool is_speck(const Component& c, int32_t h) {
-    // A full stop at the smallest readable size still covers a few percent
-    // of a letter's square.
-    const int64_t min_area = std::max<int64_t>(3, int64_t{h} * h / 150);
-    return c.area < min_area || (c.box.rows() < 2 && c.box.cols() < 2);
+    const int64_t min_area =
+        std::max<int64_t>(kLeastPieceArea.value, int64_t{h} * h / kSpeckShare.value);
+    return c.area < min_area ||
+           (c.box.rows() < kLeastPieceSide.value && c.box.cols() < kLeastPieceSide.value);
 }
 
 bool is_rule(const Component& c, int32_t h) {
     const int32_t r = c.box.rows(), w = c.box.cols();
-    return (w > 8 * h && r < h / 2 + 1) || (r > 5 * h && w < h / 2 + 1);
+    return (w > kRuleLength.value * h && r < h / 2 + 1) ||
+           (r > kUprightRuleLength.value * h && w < h / 2 + 1);
 }
 
 bool is_picture_or_border(const Component& c, const Bitmap& ink, int32_t h) {
     const Box& b = c.box;
-    const bool huge = b.rows() > 5 * h && b.cols() > 5 * h;
+    const bool huge = b.rows() > kPictureSize.value * h && b.cols() > kPictureSize.value * h;
     const bool at_edge =
         b.top == 0 || b.left == 0 || b.bottom == ink.rows - 1 || b.right == ink.cols - 1;
-    return huge || (at_edge && (b.rows() > 2 * h || b.cols() > 2 * h));
+    return huge || (at_edge &&
+                    (b.rows() > kEdgePieceSize.value * h || b.cols() > kEdgePieceSize.value * h));
 }
 
 }  // namespace
@@ -51,10 +54,10 @@ PagePieces text_pieces(const Bitmap& ink) {
         if (is_speck(c, h) || is_rule(c, h) || is_picture_or_border(c, ink, h)) continue;
         out.kept.push_back(static_cast<int32_t>(i));
     }
-    if (out.kept.size() > kMaxPagePieces) {
-        throw std::invalid_argument(std::to_string(out.kept.size()) +
-                                    " pieces of ink, more than the limit of " +
-                                    std::to_string(kMaxPagePieces) + " (noise? try --threshold)");
+    if (out.kept.size() > kMaxPagePieces.value) {
+        throw std::invalid_argument(
+            std::to_string(out.kept.size()) + " pieces of ink, more than the limit of " +
+            std::to_string(kMaxPagePieces.value) + " (noise? try --threshold)");
     }
     out.typical_height = h;
     return out;

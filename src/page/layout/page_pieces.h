@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "image/raster.h"
+#include "page/layout/layout_params.h"
 #include "page/model/layout.h"
 
 namespace match {
-
-// Pieces a page may hold after specks are dropped; more is noise rather
-// than text, and would make the layout slow.
-inline constexpr size_t kMaxPagePieces = 200000;
 
 // Throws std::invalid_argument naming the count and the limit when more than
 // kMaxPagePieces pieces remain.

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <numeric>
 
+#include "page/layout/layout_params.h"
+
 namespace match {
 namespace {
-
-// A gap between lines of more than this many line heights starts a block.
-constexpr double kBlockGap = 0.8;
 
 bool columns_overlap(const Box& a, const Box& b) {
     return std::min(a.right, b.right) >= std::max(a.left, b.left);
@@ -30,7 +29,10 @@ int continued_block(const std::vector<TextBlock>& blocks, const TextLine& line) 
     if (best < 0) return -1;
     const TextLine& last = blocks[size_t(best)].lines.back();
     const double gap = line.box.top - last.box.bottom;
-    return gap <= kBlockGap * 2.0 * std::max(line_height(last), line_height(line)) ? best : -1;
+    return gap <= kBlockGap.value * kCapsPerLine.value *
+                       std::max(line_height(last), line_height(line))
+               ? best
+               : -1;
 }
 
 int32_t find_root(std::vector<int32_t>& parent, int32_t i) {

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <numeric>
 
+#include "page/layout/layout_params.h"
+
 namespace match {
 namespace {
-
-// A gap wider than this many letter heights parts columns, not words.
-constexpr double kColumnGap = 2.5;
-// A piece is letter-sized from this share of the typical letter height.
-constexpr double kTallShare = 0.45;
 
 struct Chain {
     Box box;
@@ -31,7 +28,7 @@ int best_chain(const std::vector<Chain>& chains, const Box& b, int32_t h) {
     int32_t best_overlap = 0;
     for (size_t i = 0; i < chains.size(); ++i) {
         const Chain& c = chains[i];
-        if (b.left - c.box.right > kColumnGap * h) continue;
+        if (b.left - c.box.right > kColumnGap.value * h) continue;
         const int32_t ov = row_overlap(c.recent, b);
         if (2 * ov < std::min(b.rows(), c.recent.rows())) continue;
         if (ov > best_overlap) {
@@ -90,7 +87,7 @@ int chain_for_small(const std::vector<Chain>& chains, const Box& b, int32_t h) {
 bool stacked(const Box& a, const Box& b) {
     const int32_t shared = std::min(a.right, b.right) - std::max(a.left, b.left) + 1;
     if (2 * shared < std::min(a.cols(), b.cols())) return false;
-    return 5 * std::max(0, row_overlap(a, b)) <= std::min(a.rows(), b.rows());
+    return kStackedRows.value * std::max(0, row_overlap(a, b)) <= std::min(a.rows(), b.rows());
 }
 
 int32_t find_root(std::vector<int32_t>& parent, int32_t i) {
@@ -128,7 +125,8 @@ std::vector<PageChar> characters(const PagePieces& p, std::vector<int32_t> membe
 std::vector<TextLine> find_lines(const PagePieces& p) {
     const int32_t h = p.typical_height;
     std::vector<int32_t> tall, small;
-    for (int32_t id : p.kept) (box_of(p, id).rows() >= kTallShare * h ? tall : small).push_back(id);
+    for (int32_t id : p.kept)
+        (box_of(p, id).rows() >= kTallShare.value * h ? tall : small).push_back(id);
     std::vector<Chain> chains = chain_tall(p, tall);
     for (int32_t id : small) {
         const int at = chain_for_small(chains, box_of(p, id), h);

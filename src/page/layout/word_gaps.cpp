@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "page/layout/layout_params.h"
+
 namespace match {
 namespace {
-
-// Letters are seldom further apart than this share of the x-height, and
-// word spaces seldom nearer.
-constexpr double kMinWordGap = 0.28;
-constexpr double kMaxWordGap = 0.75;
 
 // Otsu's split of the sorted values (the one with the largest between-group
 // variance), cut at the geometric mean of the two groups' means: gaps grow
@@ -30,7 +27,7 @@ double otsu_cut(std::vector<double> v) {
         const double between = nl * nh * (hi - lo) * (hi - lo);
         if (between > best) {
             best = between;
-            cut = std::sqrt(std::max(lo, 0.5) * hi);
+            cut = std::sqrt(std::max(lo, kLeastLetterGap.value) * hi);
         }
     }
     return cut;
@@ -39,7 +36,7 @@ double otsu_cut(std::vector<double> v) {
 }  // namespace
 
 double word_gap_threshold(const std::vector<double>& gaps, double x_height) {
-    const double lo = kMinWordGap * x_height, hi = kMaxWordGap * x_height;
+    const double lo = kMinWordGap.value * x_height, hi = kMaxWordGap.value * x_height;
     const bool two_groups = !gaps.empty() && *std::max_element(gaps.begin(), gaps.end()) >= lo &&
                             *std::min_element(gaps.begin(), gaps.end()) < lo;
     if (!two_groups) return (lo + hi) / 2.0;

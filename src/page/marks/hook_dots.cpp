@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "page/layout/dotted_joins.h"
+#include "page/layout/layout_params.h"
 
 namespace match {
 
@@ -21,8 +21,8 @@ bool dot_in_neighbour(const PagePieces& pieces, const PageChar& left, const Page
         for (int32_t c = s.left; c <= std::min(s.right, left.box.right); ++c)
             for (const int32_t id : left.pieces)
                 if (pieces.map.label_at(r, c) == id) over = box_union(over, Box{r, c, r, c});
-    return !over.empty() && over.bottom < s.top - 1 && over.bottom < base - kDotAbove * x &&
-           over.rows() <= kDotSize * x;
+    return !over.empty() && over.bottom < s.top - 1 && over.bottom < base - kDotAbove.value * x &&
+           over.rows() <= kDotSize.value * x;
 }
 
 void offer_dotted_i(ReadChar& c) {

@@ -5,6 +5,7 @@
 #include "common/raster_fixtures.h"
 #include "page/characters/char_merging.h"
 #include "page/characters/char_splitting.h"
+#include "page/layout/layout_params.h"
 
 namespace match {
 namespace {
@@ -27,7 +28,7 @@ TEST(Splitting, CutsFallInTheThinnestColumnsOfTheMiddle) {
     EXPECT_LE(cuts.front(), 16);
     for (size_t i = 1; i < cuts.size(); ++i)
         for (size_t j = 0; j < i; ++j) EXPECT_GT(std::abs(cuts[i] - cuts[j]), 2);
-    EXPECT_LE(cuts.size(), kMaxCuts);
+    EXPECT_LE(cuts.size(), kMaxCuts.value);
 }
 
 TEST(Splitting, ACutGivesTwoCharactersTightRoundTheirInk) {

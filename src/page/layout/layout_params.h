@@ -1,0 +1,175 @@
+// The tuning values of a page's layout: which pieces of ink are text, how
+// they chain into lines, the lines' metrics, blocks and word gaps, an i's
+// dot over joined letters, a character's place against its line, its
+// counters and its cuts. Sizes are in the page's own measures: the typical
+// letter's height before the lines are found, a line's x-height and cap
+// height after. kLayoutParams lists them all.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "state/tuning_param.h"
+
+namespace match {
+
+// --- the pieces of ink that may be text (page_pieces) ---
+
+// More pieces than this after specks are dropped is noise rather than
+// text, and would make the layout slow.
+inline constexpr Param kMaxPagePieces{"max_page_pieces", size_t{200000}, "pieces",
+                                      "more is noise, not text (and a slow layout)"};
+// The typical letter's height: the upper quartile of the heights of the
+// pieces that are neither specks nor long, since most pieces of text are
+// letters and some are marks.
+inline constexpr Param kLetterSampleArea{"letter_sample_area", 4, "pixels",
+                                         "a piece counted toward the letter height covers this"};
+inline constexpr Param kLetterSampleRows{"letter_sample_rows", 3, "pixels",
+                                         "and is at least this many rows high"};
+inline constexpr Param kLetterHeightQuantile{"letter_height_quantile", 0.75, "quantile",
+                                             "of the heights: most pieces are letters, some marks"};
+// A speck is smaller than kLeastPieceArea, or than a letter's square over
+// kSpeckShare: a full stop at the smallest readable size still covers a few
+// percent of a letter's square.
+inline constexpr Param kLeastPieceArea{"least_piece_area", 3, "pixels",
+                                       "a smaller piece is a speck at any size"};
+inline constexpr Param kSpeckShare{"speck_share", 150, "1/n of a letter height squared",
+                                   "a smaller piece is a speck: a full stop covers more"};
+inline constexpr Param kLeastPieceSide{"least_piece_side", 2, "pixels",
+                                       "a piece below this both ways (a lone pixel) is a speck"};
+// Rules are long and at most half a letter height thick.
+inline constexpr Param kRuleLength{"rule_length", 8, "letter heights",
+                                   "a thin piece wider than this is a rule"};
+inline constexpr Param kUprightRuleLength{"upright_rule_length", 5, "letter heights",
+                                          "a thin piece higher than this is an upright rule"};
+inline constexpr Param kPictureSize{"picture_size", 5, "letter heights",
+                                    "a piece higher and wider than this is a picture or a border"};
+inline constexpr Param kEdgePieceSize{"edge_piece_size", 2, "letter heights",
+                                      "a piece at the page's edge larger than this is a border"};
+
+// --- lines (text_lines) ---
+
+inline constexpr Param kColumnGap{"column_gap", 2.5, "letter heights",
+                                  "a wider gap parts columns, not words"};
+// Also where a line's metrics are fitted from: the letter-sized characters.
+inline constexpr Param kTallShare{"tall_share", 0.45, "letter heights",
+                                  "a piece this high is letter-sized; a smaller one a mark"};
+// Stacked pieces share at least half the columns of the narrower and hardly
+// any rows: a dot over its stem, the two dots of a colon.
+inline constexpr Param kStackedRows{"stacked_rows", 5, "1/n of the shorter's rows",
+                                    "stacked pieces share at most this part of their rows"};
+
+// --- a line's metrics (line_metrics) ---
+
+// The baseline goes through the median bottom first, then is refitted on
+// the bottoms near it, which leaves out descenders (g, p, y) and marks.
+inline constexpr Param kBaselineReach{"baseline_reach", 0.12, "tallest letter heights",
+                                      "a bottom this near the baseline is on it"};
+inline constexpr Param kBaselinePasses{"baseline_passes", 2, "passes",
+                                       "the baseline refitted on the bottoms near it"};
+inline constexpr Param kSlopePoints{"slope_points", size_t{3}, "bottoms",
+                                    "fewer give no slope: the line is flat through their mean"};
+inline constexpr Param kLeastLetterReach{"least_letter_reach", 0.3, "tallest letter heights",
+                                         "a character reaching less above the baseline is a mark"};
+// The heights above the baseline fall into two groups (two means, from the
+// smallest and the largest): the x-height and the cap height.
+inline constexpr Param kHeightRounds{"height_rounds", 10, "rounds",
+                                     "the two means of the heights settled this many times"};
+inline constexpr Param kTwoHeights{"two_heights", 0.85, "share of the upper mean",
+                                   "a lower mean below this is the x-height: the line has two"};
+// A character far taller than the line's letters is two lines' letters run
+// together (a descender into the ascender below, on a blurred or tightly set
+// page): it would stretch both heights, so it takes no part in the fit.
+// Tall against the upper quartile of the heights, which is a capital's or
+// an ascender's wherever most letters are short.
+inline constexpr Param kTwoLines{"two_lines", 1.6, "upper quartile heights",
+                                 "a taller character is two lines' letters run together"};
+inline constexpr Param kDefaultXToCap{"default_x_to_cap", 0.7, "x-height per cap height",
+                                      "the ratio when no line of the page shows both heights"};
+
+// --- blocks (text_blocks) ---
+
+inline constexpr Param kBlockGap{"block_gap", 0.8, "line heights",
+                                 "a wider gap between lines starts a block"};
+inline constexpr Param kCapsPerLine{"caps_per_line", 2.0, "cap heights",
+                                    "a line's height, as the block gap counts it"};
+
+// --- words (word_gaps) ---
+
+// Letters are seldom further apart than kMinWordGap of the x-height, and
+// word spaces seldom nearer than kMaxWordGap; the split between the two
+// groups of a line's gaps is kept within them.
+inline constexpr Param kMinWordGap{"min_word_gap", 0.28, "x-heights",
+                                   "letters are seldom further apart"};
+inline constexpr Param kMaxWordGap{"max_word_gap", 0.75, "x-heights",
+                                   "word spaces are seldom nearer"};
+inline constexpr Param kLeastLetterGap{
+    "least_letter_gap", 0.5, "pixels",
+    "the letter gaps' mean in the cut's geometric mean, at least"};
+
+// --- an i's dot over joined letters (dotted_joins) ---
+
+// Also a dot in a character's place (char_geometry) and the ink an f's hook
+// took from an i (page/marks/hook_dots).
+inline constexpr Param kDotSize{"dot_size", 0.45, "x-heights",
+                                "an i's dot is at most this high and wide"};
+inline constexpr Param kDotAbove{"dot_above", 0.8, "x-heights",
+                                 "an i's dot's bottom is higher than this over the baseline"};
+inline constexpr Param kJoinedWidth{"joined_width", 0.5, "x-heights",
+                                    "the character under a dot is wider (an i alone: a third)"};
+inline constexpr Param kJoinedFoot{"joined_foot", 0.3, "x-heights",
+                                   "the character under a dot reaches this near the baseline"};
+// Stems are looked for in the middle of the x-height band, clear of the
+// feet and serifs that join the letters.
+inline constexpr Param kStemBandTop{"stem_band_top", 0.75, "x-heights",
+                                    "the stems' band ends this far above the baseline"};
+inline constexpr Param kStemBandBottom{"stem_band_bottom", 0.25, "x-heights",
+                                       "the stems' band starts this far above the baseline"};
+
+// --- a character's place against its line (char_geometry) ---
+
+inline constexpr Param kDottedStemRows{"dotted_stem_rows", 2, "dot heights",
+                                       "the rest under a separate dot is higher than this"};
+inline constexpr Param kTallReach{"tall_reach", 0.45, "share from x-height to cap height",
+                                  "a top reaching further is a tall letter's"};
+inline constexpr Param kDescent{"descent", 0.2, "x-heights",
+                                "a bottom further below the baseline is a descender's"};
+
+// --- counters (char_counters) ---
+
+inline constexpr Param kMinCounterPixels{"min_counter_pixels", int32_t{3}, "pixels",
+                                         "a smaller region of paper is noise in a stroke"};
+
+// --- cuts (glyph_cuts) ---
+
+inline constexpr Param kMaxCuts{"max_cuts", size_t{3}, "columns",
+                                "columns tried per character, least ink first"};
+inline constexpr Param kCutMargin{"cut_margin", 4, "1/n of the width",
+                                  "no cut this near either side: cuts are in the middle half"};
+inline constexpr Param kCutSpacing{"cut_spacing", 2, "columns",
+                                   "cuts this near give the same pieces: the first is kept"};
+
+inline constexpr ParamRow kLayoutParams[] = {
+    row_of(kMaxPagePieces),     row_of(kLetterSampleArea),
+    row_of(kLetterSampleRows),  row_of(kLetterHeightQuantile),
+    row_of(kLeastPieceArea),    row_of(kSpeckShare),
+    row_of(kLeastPieceSide),    row_of(kRuleLength),
+    row_of(kUprightRuleLength), row_of(kPictureSize),
+    row_of(kEdgePieceSize),     row_of(kColumnGap),
+    row_of(kTallShare),         row_of(kStackedRows),
+    row_of(kBaselineReach),     row_of(kBaselinePasses),
+    row_of(kSlopePoints),       row_of(kLeastLetterReach),
+    row_of(kHeightRounds),      row_of(kTwoHeights),
+    row_of(kTwoLines),          row_of(kDefaultXToCap),
+    row_of(kBlockGap),          row_of(kCapsPerLine),
+    row_of(kMinWordGap),        row_of(kMaxWordGap),
+    row_of(kLeastLetterGap),    row_of(kDotSize),
+    row_of(kDotAbove),          row_of(kJoinedWidth),
+    row_of(kJoinedFoot),        row_of(kStemBandTop),
+    row_of(kStemBandBottom),    row_of(kDottedStemRows),
+    row_of(kTallReach),         row_of(kDescent),
+    row_of(kMinCounterPixels),  row_of(kMaxCuts),
+    row_of(kCutMargin),         row_of(kCutSpacing),
+};
+
+}  // namespace match
