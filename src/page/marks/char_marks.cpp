@@ -5,41 +5,48 @@
 
 #include "page/layout/char_geometry.h"
 #include "page/layout/layout_glyph.h"
+#include "page/marks/marks_params.h"
 
 namespace match {
 namespace {
 
 bool is_dot(const CharPlace& p) {
-    return p.rows <= 0.38 * p.x_height && p.cols <= 0.38 * p.x_height && p.rows <= 1.7 * p.cols &&
-           p.cols <= 1.7 * p.rows;
+    return p.rows <= kDotMaxSize.value * p.x_height && p.cols <= kDotMaxSize.value * p.x_height &&
+           p.rows <= kDotMaxAspect.value * p.cols && p.cols <= kDotMaxAspect.value * p.rows;
 }
 bool near_base(const CharPlace& p) {
-    return p.bottom > -0.15 * p.x_height && p.top < 0.45 * p.x_height;
+    return p.bottom > -kBaseMarkRise.value * p.x_height && p.top < kBaseMarkTop.value * p.x_height;
 }
 bool is_comma(const CharPlace& p) {
-    return p.rows <= 0.75 * p.x_height && p.cols <= 0.45 * p.x_height && p.rows >= p.cols &&
-           p.top < 0.5 * p.x_height && p.bottom > 0.12 * p.x_height;
+    return p.rows <= kCommaHeight.value * p.x_height && p.cols <= kCommaWidth.value * p.x_height &&
+           p.rows >= p.cols && p.top < kCommaTop.value * p.x_height &&
+           p.bottom > kCommaDescent.value * p.x_height;
 }
 bool high_up(const CharPlace& p) {
-    return p.top - p.rows > 0.5 * p.x_height && p.top > 0.75 * p.cap_height;
+    return p.top - p.rows > kHighMarkClear.value * p.x_height &&
+           p.top > kHighMarkTop.value * p.cap_height;
 }
 
 std::optional<char32_t> one_piece(const Bitmap& glyph, const CharPlace& p) {
     const double x = p.x_height;
     if (is_dot(p) && near_base(p)) return U'.';
     if (is_comma(p)) return U',';
-    if (high_up(p) && p.rows <= 0.6 * x && p.cols <= 0.35 * x) return U'\'';
+    if (high_up(p) && p.rows <= kQuoteHeight.value * x && p.cols <= kQuoteWidth.value * x)
+        return U'\'';
     const double mid = p.top - p.rows / 2.0;
-    if (p.cols >= 1.3 * p.rows && p.rows <= 0.3 * x && mid > 0.15 * x && mid < 0.85 * x &&
-        p.cols <= 1.3 * x)
+    if (p.cols >= kHyphenAspect.value * p.rows && p.rows <= kHyphenThickness.value * x &&
+        mid > kHyphenLow.value * x && mid < kHyphenHigh.value * x &&
+        p.cols <= kHyphenLength.value * x)
         return U'-';
-    const bool reaches_both = p.top > 0.85 * p.cap_height && p.bottom > 0.12 * x;
-    if (reaches_both && p.cols <= 0.6 * x) {
+    const bool reaches_both =
+        p.top > kTallMarkTop.value * p.cap_height && p.bottom > kTallMarkDescent.value * x;
+    if (reaches_both && p.cols <= kTallMarkWidth.value * x) {
         const ColumnDrift d = column_drift(glyph);
-        if (p.cols <= 0.2 * x) return U'|';
-        if (d.top - d.bottom > 0.3) return U'/';
-        if (d.middle < d.top - 0.15 && d.middle < d.bottom - 0.15) return U'(';
-        if (d.middle > d.top + 0.15 && d.middle > d.bottom + 0.15) return U')';
+        const double bow = kBracketDrift.value;
+        if (p.cols <= kBarWidth.value * x) return U'|';
+        if (d.top - d.bottom > kSlashDrift.value) return U'/';
+        if (d.middle < d.top - bow && d.middle < d.bottom - bow) return U'(';
+        if (d.middle > d.top + bow && d.middle > d.bottom + bow) return U')';
     }
     return std::nullopt;
 }
@@ -47,14 +54,16 @@ std::optional<char32_t> one_piece(const Bitmap& glyph, const CharPlace& p) {
 std::optional<char32_t> two_pieces(const CharPlace& upper, const CharPlace& lower) {
     const double x = lower.x_height;
     if (!near_base(lower) && !is_comma(lower)) {
-        const bool bars = upper.cols >= 1.5 * upper.rows && lower.cols >= 1.5 * lower.rows;
-        return bars && upper.rows <= 0.3 * x ? std::optional<char32_t>(U'=') : std::nullopt;
+        const bool bars = upper.cols >= kBarAspect.value * upper.rows &&
+                          lower.cols >= kBarAspect.value * lower.rows;
+        return bars && upper.rows <= kBarThickness.value * x ? std::optional<char32_t>(U'=')
+                                                             : std::nullopt;
     }
-    if (is_dot(upper) && upper.top < 1.15 * x) return is_comma(lower) ? U';' : U':';
+    if (is_dot(upper) && upper.top < kColonTop.value * x) return is_comma(lower) ? U';' : U':';
     if (!is_dot(lower)) return std::nullopt;
-    if (upper.rows >= 0.5 * upper.cap_height)
-        return upper.cols <= 0.3 * x ? std::optional<char32_t>(U'!')
-                                     : std::optional<char32_t>(U'?');
+    if (upper.rows >= kStrokeHeight.value * upper.cap_height)
+        return upper.cols <= kStrokeWidth.value * x ? std::optional<char32_t>(U'!')
+                                                    : std::optional<char32_t>(U'?');
     return std::nullopt;
 }
 

@@ -1,7 +1,8 @@
 // Punctuation and marks told by their shape and place against the line,
 // since the templates hold letters and digits only: . , : ; ' - ! ? = and
 // the tall thin marks that reach below the baseline, ( ) / |. A character
-// that is none of them is left to the templates.
+// that is none of them is left to the templates. Their sizes and places are
+// in marks_params.h.
 #pragma once
 
 #include <optional>
@@ -12,9 +13,5 @@
 namespace match {
 
 std::optional<char32_t> mark_of(const PagePieces& pieces, const PageChar& ch, const LineMetrics& m);
-
-// Two single quotes side by side, less than this share of the x-height
-// apart, are one double quote.
-inline constexpr double kQuotePairGap = 0.35;
 
 }  // namespace match

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "page/layout/layout_params.h"
+#include "page/marks/marks_params.h"
 
 namespace match {
 
@@ -13,7 +14,8 @@ bool dot_in_neighbour(const PagePieces& pieces, const PageChar& left, const Page
     const Box& s = stem.box;
     if (x <= 0.0 || stem.pieces.size() != 1 || left.pieces.empty() || s.empty()) return false;
     const double base = m.baseline_at((s.left + s.right) / 2.0);
-    const bool stem_like = s.cols() <= kStemWidth * x && base - s.top <= 1.2 * x;
+    const bool stem_like =
+        s.cols() <= kStemWidth.value * x && base - s.top <= kStemHeight.value * x;
     if (!stem_like || left.box.right < s.left || left.box.top >= s.top) return false;
     // The neighbour's ink over the stem's columns, above its top.
     Box over;
@@ -34,7 +36,7 @@ void offer_dotted_i(ReadChar& c) {
     if (priced)
         c.alternative_confidence.insert(
             c.alternative_confidence.begin(),
-            static_cast<float>(static_cast<double>(c.confidence) * std::exp(-kHookDotNats)));
+            static_cast<float>(static_cast<double>(c.confidence) * std::exp(-kHookDotNats.value)));
     if (c.alternatives.size() > kAlternatives.value) {
         c.alternatives.resize(kAlternatives.value);
         if (priced) c.alternative_confidence.resize(kAlternatives.value);

@@ -12,12 +12,6 @@
 
 namespace match {
 
-// What taking i for such a stem costs against its reading, in nats of the
-// ranking's probabilities (or a place down without them).
-inline constexpr double kHookDotNats = 1.0;
-// A stem with serifs at its foot is up to this many x-heights wide.
-inline constexpr double kStemWidth = 0.6;
-
 // Whether stem, a narrow undotted character no taller than the x-height,
 // has ink of its left neighbour over it: above the x-height, clear of the
 // stem's top by a row or more, and no larger than a dot.
@@ -25,7 +19,8 @@ bool dot_in_neighbour(const PagePieces& pieces, const PageChar& left, const Page
                       const LineMetrics& m);
 
 // i offered as the first alternative of c (unless it is already the
-// reading or one), priced kHookDotNats below the reading.
+// reading or one), priced kHookDotNats (marks_params.h) below the reading:
+// nats of the ranking's probabilities, or a place down without them.
 void offer_dotted_i(ReadChar& c);
 
 }  // namespace match

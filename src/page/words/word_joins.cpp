@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "page/marks/char_marks.h"
+#include "page/marks/marks_params.h"
 
 namespace match {
 namespace {
@@ -102,7 +102,7 @@ void join_quotes(ReadWord& word, double x_height) {
     std::vector<ReadChar> out;
     for (ReadChar& c : word.chars) {
         if (!out.empty() && out.back().ch == U'\'' && c.ch == U'\'' &&
-            c.box.left - out.back().box.right <= kQuotePairGap * x_height) {
+            c.box.left - out.back().box.right <= kQuotePairGap.value * x_height) {
             out.back().ch = U'"';
             out.back().box = box_union(out.back().box, c.box);
             continue;

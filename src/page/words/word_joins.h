@@ -25,7 +25,7 @@ inline constexpr size_t kSplitWordLength = 4;
 inline constexpr double kPartedGap = 0.8;
 void join_split_words(ReadPage& page, const Lexicon& lexicon);
 
-// Two single quotes side by side (page/marks/char_marks.h: kQuotePairGap)
+// Two single quotes side by side (page/marks/marks_params.h: kQuotePairGap)
 // made one double quote.
 void join_quotes(ReadWord& word, double x_height);
 

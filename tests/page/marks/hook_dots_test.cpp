@@ -11,6 +11,7 @@
 
 #include "common/raster_fixtures.h"
 #include "page/layout/page_layout.h"
+#include "page/marks/marks_params.h"
 
 namespace match {
 namespace {
@@ -78,7 +79,7 @@ TEST(HookDots, IIsOfferedFirstAtItsPrice) {
     EXPECT_EQ(c.alternatives.front(), U'i');
     EXPECT_EQ(c.alternatives.back(), U't');
     ASSERT_EQ(c.alternative_confidence.size(), 4U);
-    EXPECT_NEAR(std::log(0.8 / c.alternative_confidence.front()), kHookDotNats, 1e-5);
+    EXPECT_NEAR(std::log(0.8 / c.alternative_confidence.front()), kHookDotNats.value, 1e-5);
     // Offered once: a second offer changes nothing.
     const ReadChar again = c;
     offer_dotted_i(c);
