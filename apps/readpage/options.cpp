@@ -38,23 +38,25 @@ void add_options(CLI::App& app, Options& s) {
     app.add_option("--cascade", s.cascade,
                    "probability at which the page set's first reading (its first 62 "
                    "templates) is sure enough to fit only its best characters' other "
-                   "templates (default 0.9)")
+                   "templates (default " +
+                       text_of(kSureReading) + ")")
         ->check(CLI::Range(0.0, 1.0));
     app.add_option("--cascade-doubt", s.cascade_doubt,
                    "probability below which the page set's model, over those fits, doubts a "
-                   "character and every template is fitted after all (default 0.9)")
+                   "character and every template is fitted after all (default " +
+                       text_of(kDoubtedReading) + ")")
         ->check(CLI::Range(0.0, 1.0));
     app.add_option("--prefilter", s.prefilter,
                    "where the first reading is not sure, fit the other templates of only the "
                    "K characters likeliest by its probabilities and their unfitted shapes; 0 "
                    "fits all of them (default " +
-                       std::to_string(kPrefilterCharacters) + ")")
-        ->check(CLI::Range(0, kMaxPageTemplates));
+                       text_of(kPrefilterCharacters) + ")")
+        ->check(CLI::Range(0, kMaxPageTemplates.value));
     app.add_option("--prefilter-doubt", s.prefilter_doubt,
                    "where the page set's model doubts a character, fit the other templates of "
                    "only its best K characters; 0 fits all of them (default " +
-                       std::to_string(kDoubtCharacters) + ")")
-        ->check(CLI::Range(0, kMaxPageTemplates));
+                       text_of(kDoubtCharacters) + ")")
+        ->check(CLI::Range(0, kMaxPageTemplates.value));
     app.add_flag("--no-prefilter", s.no_prefilter,
                  "the first reading without the prefilter: an unsure or doubted character is "
                  "fitted with every template (as --prefilter 0 --prefilter-doubt 0)");

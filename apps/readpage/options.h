@@ -19,11 +19,12 @@ struct Options {
     int threshold = 0;     // 0: Sauvola's adaptive threshold
     double sauvola = 0.0;  // 0: chosen per page
     int threads = 0;
-    double cascade = kSureReading;           // the first reading's sure probability
-    double cascade_doubt = kDoubtedReading;  // the whole set's model doubts below it
+    double cascade = kSureReading.value;           // the first reading's sure probability
+    double cascade_doubt = kDoubtedReading.value;  // the whole set's model doubts below it
     bool no_cascade = false;
-    int prefilter = static_cast<int>(kPrefilterCharacters);    // 0: every template when unsure
-    int prefilter_doubt = static_cast<int>(kDoubtCharacters);  // 0: every template when doubted
+    int prefilter = static_cast<int>(kPrefilterCharacters.value);  // 0: every template when unsure
+    int prefilter_doubt =
+        static_cast<int>(kDoubtCharacters.value);  // 0: every template when doubted
     bool no_prefilter = false;
     bool no_reread = false;
     bool no_deskew = false, no_context = false, adapt = false, no_split = false, no_merge = false;

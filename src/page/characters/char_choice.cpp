@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "page/characters/characters_params.h"
 #include "page/layout/char_counters.h"
 
 namespace match {
@@ -23,7 +24,7 @@ float confidence_of(const CharRecognition& r, int16_t best, int16_t next) {
     const auto& sums = r.outcome.total_rank;
     if (size_t(std::max(best, next)) >= sums.size()) return 0.0f;
     const double gap = std::max(0, sums[size_t(next)] - sums[size_t(best)]);
-    return static_cast<float>(gap / (gap + kConfidentMargin));
+    return static_cast<float>(gap / (gap + kConfidentMargin.value));
 }
 
 // How much less likely a character is for a glyph whose counters disagree
@@ -31,9 +32,10 @@ float confidence_of(const CharRecognition& r, int16_t best, int16_t next) {
 double counter_factor(char32_t c, int counters) {
     if (counters < 0) return 1.0;
     const Counter e = expected_counter(c);
-    if (counters > 0 && e == Counter::none) return std::exp(-kCounterSeenNats);
+    if (counters > 0 && e == Counter::none) return std::exp(-kCounterSeenNats.value);
     if (counters == 0 && e == Counter::some)
-        return std::exp(-(c >= U'0' && c <= U'9' ? kDigitCounterMissingNats : kCounterMissingNats));
+        return std::exp(
+            -(c >= U'0' && c <= U'9' ? kDigitCounterMissingNats.value : kCounterMissingNats.value));
     return 1.0;
 }
 
@@ -74,7 +76,7 @@ ReadChar choose_char(const CharRecognition& r, const CharPlace& place, const Pag
     ReadChar out;
     if (!r.fitted || r.order.empty()) return out;
     const auto best = size_t(r.order.front());
-    if (best < r.outcome.templates.size() && r.outcome.templates[best].energy[0] > kNoFit)
+    if (best < r.outcome.templates.size() && r.outcome.templates[best].energy[0] > kNoFit.value)
         return out;
     // The candidates that fit the place, in their order, make the reading
     // and its alternatives, unless the first of them is far down the list:
@@ -93,7 +95,7 @@ ReadChar choose_char(const CharRecognition& r, const CharPlace& place, const Pag
         fitting.push_back(c);
         fitting_t.push_back(r.order[i]);
     }
-    const bool by_place = first_fit < kPlaceDepth;
+    const bool by_place = first_fit < kPlaceDepth.value;
     std::vector<char32_t> ranked = by_place ? fitting : all;
     std::vector<int16_t> templates = by_place ? fitting_t : all_t;
     const bool probabilities = !r.outcome.probabilities.empty();

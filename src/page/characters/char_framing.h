@@ -1,5 +1,6 @@
 // A page's character put into a frame the way the template set expects
-// it: scaled so that the line's cap height takes kFrameCapHeight rows (the
+// it: scaled so that the line's cap height takes kFrameCapHeight rows
+// (characters_params.h; the
 // size at which the templates' characters were drawn into 64 x 64 frames,
 // one scale for a whole font), smaller when it would not fit, and centred.
 #pragma once
@@ -9,11 +10,6 @@
 
 namespace match {
 
-inline constexpr double kFrameCapHeight = 43.0;
-// Enlarged more than this, a character is drawn smoothly (ink interpolated
-// between pixel centres) rather than in blocks of pixels, whose steps the
-// fit would follow.
-inline constexpr double kSmoothFrom = 1.8;
 inline constexpr FrameBox kPageFrame{64, 64, 2};
 
 Bitmap frame_for(const Bitmap& glyph, double cap_height, const FrameBox& box = kPageFrame);

@@ -3,18 +3,19 @@
 #include <algorithm>
 
 #include "page/characters/char_splitting.h"
+#include "page/characters/characters_params.h"
 
 namespace match {
 
 bool worth_merging(const PageChar& a, const CharRecognition& ra, const PageChar& b,
                    const CharRecognition& rb, const LineMetrics& m) {
-    if (fit_energy(ra) <= kPoorFit && fit_energy(rb) <= kPoorFit) return false;
+    if (fit_energy(ra) <= kPoorFit.value && fit_energy(rb) <= kPoorFit.value) return false;
     const int32_t gap = b.box.left - a.box.right - 1;
-    if (gap > kMergeGap * m.x_height) return false;
+    if (gap > kMergeGap.value * m.x_height) return false;
     // A piece mostly under its neighbour is a letter tucked under a kern (fi, Ta).
     const int32_t narrower = std::min(a.box.cols(), b.box.cols());
-    if (-gap > kMergeOverlap * narrower) return false;
-    return box_union(a.box, b.box).cols() <= kMergeWidth * m.cap_height;
+    if (-gap > kMergeOverlap.value * narrower) return false;
+    return box_union(a.box, b.box).cols() <= kMergeWidth.value * m.cap_height;
 }
 
 PageChar merged(const PageChar& a, const PageChar& b) {
@@ -36,12 +37,12 @@ float top_probability(const CharRecognition& r) {
 bool merge_fits_better(const CharRecognition& whole, const CharRecognition& ra,
                        const CharRecognition& rb) {
     const float fit = fit_energy(whole);
-    if (fit > kPoorFit) return false;
-    if (fit < kMergeGain * std::min(fit_energy(ra), fit_energy(rb))) return true;
+    if (fit > kPoorFit.value) return false;
+    if (fit < kMergeGain.value * std::min(fit_energy(ra), fit_energy(rb))) return true;
     // A piece may be a fair stroke of some narrow letter (the stem of an a
     // read as I): then the union's reading must be the surer one instead.
     const float p = top_probability(whole);
-    return p >= 0.0f && p > kMergeSurer + std::max(top_probability(ra), top_probability(rb));
+    return p >= 0.0f && p > kMergeSurer.value + std::max(top_probability(ra), top_probability(rb));
 }
 
 }  // namespace match

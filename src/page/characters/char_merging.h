@@ -2,19 +2,13 @@
 // or sit closer than a small gap, one of them at least poorly fitted, are
 // read as one character when their union fits well and clearly better
 // than either piece, or, with a learned ranking, reads clearly surer than
-// either.
+// either (the bounds in characters_params.h).
 #pragma once
 
 #include "page/characters/char_recognition.h"
 #include "page/layout/page_layout.h"
 
 namespace match {
-
-inline constexpr double kMergeGap = 0.08;     // the widest gap, in x-heights
-inline constexpr double kMergeOverlap = 0.5;  // the most columns shared, of the narrower
-inline constexpr double kMergeWidth = 1.1;    // the union's widest, in cap heights
-inline constexpr double kMergeGain = 0.75;    // the union's fit must be below this share
-inline constexpr float kMergeSurer = 0.2f;    // or its probability this much above the pieces'
 
 // Whether the neighbours a (left) and b are worth reading as one.
 bool worth_merging(const PageChar& a, const CharRecognition& ra, const PageChar& b,

@@ -6,13 +6,6 @@
 #include <numeric>
 
 namespace match {
-namespace {
-
-// Probabilities below this count as this: a character the first reading
-// all but rules out is still taken when its shape is close.
-constexpr double kLeastProbability = 1e-6;
-
-}  // namespace
 
 std::vector<double> shape_distances(const FrameFacts& frame, std::span<const TemplateShape> shapes,
                                     std::span<const char32_t> chars) {
@@ -42,7 +35,8 @@ std::vector<char32_t> likely_characters(const FrameOutcome& head, std::span<cons
     for (size_t i = 0; i < first.size(); ++i) {
         const auto p = probability.find(chars[first[i]]);
         const double q = p == probability.end() ? 0.0 : p->second;
-        score[i] = std::log(std::max(q, kLeastProbability)) - kShapeNats * distance[first[i]];
+        score[i] =
+            std::log(std::max(q, kLeastProbability.value)) - kShapeNats.value * distance[first[i]];
     }
     std::vector<size_t> order(first.size());
     std::iota(order.begin(), order.end(), 0);

@@ -11,20 +11,11 @@
 #include <span>
 #include <vector>
 
+#include "page/characters/characters_params.h"
 #include "recognition/frame_outcome.h"
 #include "recognition/ranking_features.h"
 
 namespace match {
-
-// Nats of the first reading's odds worth one unit of shape distance (the
-// unit box's side): a character a tenth of the box closer in shape counts
-// as two nats more probable.
-inline constexpr double kShapeNats = 20.0;
-
-// The number of characters fitted where the first reading is unsure, and
-// where the set's model doubts the reading after those fits (0: all).
-inline constexpr size_t kPrefilterCharacters = 10;
-inline constexpr size_t kDoubtCharacters = 15;
 
 // Each character's shape distance to the frame: the least, over its
 // templates, of the mean distance of the frame's samples from the

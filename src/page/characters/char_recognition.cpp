@@ -240,8 +240,8 @@ CharRecognition recognise_one(const Bitmap& frame, const FrameContext& ctx,
     const std::vector<uint8_t> image = packed(frame, geo);
     if (take_samples<PageVariant>(ctx.path, geo, image, 0, samples) || samples.pattern_no() == 0)
         return {};
-    const FramePlan plan =
-        plan_frame<PageVariant>(0, std::move(samples), ctx.templates->records(), Lcg{kFrameSeed});
+    const FramePlan plan = plan_frame<PageVariant>(0, std::move(samples), ctx.templates->records(),
+                                                   Lcg{kFrameSeed.value});
     // Scored only: a page set may hold more templates than the programs'
     // ranking tables, and it is ranked here.
     if (set.first) return read_in_steps(plan, geo, ctx, set, ws).value_or(CharRecognition{});
@@ -256,7 +256,7 @@ std::vector<CharRecognition> recognise_frames(std::span<const Bitmap* const> fra
                                               const PageTemplates& set, const ItemWeights& weights,
                                               WorkerPool& pool) {
     std::vector<CharRecognition> out(frames.size());
-    const FrameContext ctx{set.library.get(), kPageSearchFactor, weights, FitPath::fast};
+    const FrameContext ctx{set.library.get(), kPageSearchFactor.value, weights, FitPath::fast};
     std::vector<std::unique_ptr<FitWorkspace>> workspaces(static_cast<size_t>(pool.size()));
     pool.run(frames.size(), [&](size_t i, int thread) {
         auto& ws = workspaces[static_cast<size_t>(thread)];

@@ -9,15 +9,13 @@
 #include <vector>
 
 #include "image/raster.h"
+#include "page/characters/characters_params.h"
 #include "page/characters/page_templates.h"
 #include "platform/worker_pool.h"
 #include "recognition/frame_outcome.h"
 #include "state/rank_tables.h"
 
 namespace match {
-
-inline constexpr uint32_t kFrameSeed = 1;
-inline constexpr int16_t kPageSearchFactor = 4;
 
 struct CharRecognition {
     bool fitted = false;         // some template passed the density test and was scored

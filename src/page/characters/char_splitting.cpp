@@ -10,13 +10,15 @@ float fit_energy(const CharRecognition& r) {
 
 bool worth_splitting(const PageChar& ch, const CharRecognition& r, const LineMetrics& m,
                      bool misplaced) {
-    const bool poor = fit_energy(r) > kPoorFit && ch.box.cols() > kSplitWidth * m.x_height;
-    return (poor || (misplaced && ch.box.cols() > kPlacedSplitWidth * m.x_height)) &&
-           ch.box.cols() >= 6;
+    const bool poor =
+        fit_energy(r) > kPoorFit.value && ch.box.cols() > kSplitWidth.value * m.x_height;
+    return (poor || (misplaced && ch.box.cols() > kPlacedSplitWidth.value * m.x_height)) &&
+           ch.box.cols() >= kMinCutWidth.value;
 }
 
 bool worth_offering(const PageChar& ch, const CharRecognition& r, const LineMetrics& m) {
-    return r.fitted && ch.box.cols() > kOfferWidth * m.x_height && ch.box.cols() >= 6;
+    return r.fitted && ch.box.cols() > kOfferWidth.value * m.x_height &&
+           ch.box.cols() >= kMinCutWidth.value;
 }
 
 }  // namespace match

@@ -3,23 +3,15 @@
 // place on the line, and that is wide for its line is cut at
 // the columns of least ink near its middle; the cut whose two pieces are
 // fitted best (the worse of the two fits) wins when it fits clearly better
-// than the whole.
+// than the whole. The bounds are in characters_params.h.
 #pragma once
 
 #include "page/characters/char_recognition.h"
+#include "page/characters/characters_params.h"
 #include "page/layout/glyph_cuts.h"
 #include "page/layout/page_layout.h"
 
 namespace match {
-
-inline constexpr float kPoorFit = 0.022f;   // best fit's mean global energy above this is poor
-inline constexpr double kSplitWidth = 0.9;  // narrower than this many x-heights: never cut
-inline constexpr double kSplitGain = 0.75;  // the pieces' worse fit must be below this share
-// A character read as one that does not fit its place is cut where both
-// pieces fit at least this well and each piece's reading fits its place.
-inline constexpr float kPlacedSplitFit = 0.04f;
-inline constexpr double kPlacedSplitWidth = 1.3;  // x-heights: two letters, not one
-inline constexpr double kOfferWidth = 0.9;        // x-heights: a cut offered to the word list
 
 // The fit of a recognised character: its best template's mean global
 // energy; a large number when nothing was fitted.

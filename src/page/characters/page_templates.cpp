@@ -58,10 +58,10 @@ PageTemplates load_template_set(const std::string& name, const std::string& data
     PageTemplates set;
     set.path = resolve(name, data_dir);
     set.chars = chars_of(set.path);
-    if (set.chars.size() > size_t(kMaxPageTemplates)) {
+    if (set.chars.size() > size_t(kMaxPageTemplates.value)) {
         throw std::runtime_error("templates " + set.path + " name " +
                                  std::to_string(set.chars.size()) + " templates; the limit is " +
-                                 std::to_string(kMaxPageTemplates));
+                                 std::to_string(kMaxPageTemplates.value));
     }
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(set.path.c_str(), "rb"));
     if (!f) throw std::runtime_error("cannot open templates " + set.path);

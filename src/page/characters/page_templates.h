@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "page/characters/characters_params.h"
 #include "recognition/frame_ranker.h"
 #include "recognition/template_library.h"
 
@@ -49,17 +50,9 @@ struct PageTemplates {
     std::optional<FirstReading> first;  // none: every template fitted for every frame
 };
 
-// The first reading's probability at which it is sure, how many of its
-// characters are then fitted with the whole set's templates, and the
-// probability below which the set's model, on those fits, doubts it.
-inline constexpr double kSureReading = 0.9;
-inline constexpr size_t kSureCharacters = 3;
-inline constexpr double kDoubtedReading = 0.9;
-
-// A page set may repeat a character (templates from several fonts) and so
-// hold more templates than the programs; the limit keeps the ranking's
-// place sums within 16 bits.
-inline constexpr int kMaxPageTemplates = 1000;
+// Its defaults, kSureReading, kSureCharacters and kDoubtedReading, and the
+// limit of a set's templates, kMaxPageTemplates, are in
+// characters_params.h.
 
 // The bundled set used when none is named: five templates of each character
 // (mixed.support's and four more fonts'), ranked by its own model.

@@ -9,12 +9,17 @@
 #include <span>
 #include <vector>
 
+#include "page/characters/characters_params.h"
 #include "recognition/frame_outcome.h"
 #include "state/rank_tables.h"  // ItemWeights
 
 namespace match {
 
-inline constexpr ItemWeights kPageWeights = {3, 3, 3, 0, 0, 0, 1, 1, 1};
+// The page reader's weights of the nine criteria (characters_params.h).
+inline constexpr ItemWeights kPageWeights = {
+    kGlobalWeight.value,   kGlobalWeight.value,   kGlobalWeight.value,
+    kLocalWeight.value,    kLocalWeight.value,    kLocalWeight.value,
+    kTopologyWeight.value, kTopologyWeight.value, kTopologyWeight.value};
 
 struct PlaceRanking {
     std::vector<int16_t> order;  // every template, best first

@@ -92,11 +92,11 @@ void cut_touching_letters(PageRecord& page, const PassContext& ctx) {
         // A whole read as a character that does not fit its place is cut
         // where both pieces fit well and each piece's reading fits its place.
         const bool whole_misplaced = misplaced(page.pieces, r.ink, r.fits, m, ctx.templates);
-        const bool placed = whole_misplaced && fit <= kPlacedSplitFit &&
+        const bool placed = whole_misplaced && fit <= kPlacedSplitFit.value &&
                             !misplaced(page.pieces, t.left, tried[t.frame], m, ctx.templates) &&
                             !misplaced(page.pieces, t.right, tried[t.frame + 1], m, ctx.templates);
         const bool cut = worth_splitting(r.ink, r.fits, m, whole_misplaced) &&
-                         (fit < kSplitGain * fit_energy(r.fits) || placed);
+                         (fit < kSplitGain.value * fit_energy(r.fits) || placed);
         keep_better(cut ? best : offered, t.owner, k, fit);
     }
     for (const auto& [owner, trial] : offered) {

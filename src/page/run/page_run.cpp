@@ -100,7 +100,7 @@ PageTemplates run_templates(const RunSettings& s) {
     PageTemplates templates = load_template_set(s.templates, s.data_dir, s.ranker);
     if (const std::string first = bundled_first_reading(s.templates); !first.empty() && s.cascade)
         add_first_reading(templates, first, s.data_dir, s.cascade_sure, s.cascade_doubt,
-                          kSureCharacters, s.prefilter);
+                          kSureCharacters.value, s.prefilter);
     return templates;
 }
 

@@ -22,8 +22,8 @@ struct RunSettings {
     std::string data_dir = "data";  // where the bundled sets are
     // The bundled set's cheaper first reading (page_templates.h).
     bool cascade = true;
-    double cascade_sure = kSureReading, cascade_doubt = kDoubtedReading;
-    Prefilter prefilter{kPrefilterCharacters, kDoubtCharacters};
+    double cascade_sure = kSureReading.value, cascade_doubt = kDoubtedReading.value;
+    Prefilter prefilter{kPrefilterCharacters.value, kDoubtCharacters.value};
     BinariseOptions binarise;
     ReaderSettings reader;                       // its lexicon is the run's
     int threads = 0;                             // 0: one per core

@@ -29,7 +29,7 @@ class FirstReadingTest : public ::testing::Test {
     PageTemplates head = load_template_set("mixed", kData, "");
     void SetUp() override {
         add_first_reading(cascaded, bundled_first_reading(kDefaultTemplates), kData, 0.5, 0.5,
-                          kSureCharacters);
+                          kSureCharacters.value);
     }
 };
 
@@ -47,7 +47,7 @@ TEST_F(FirstReadingTest, SureFramesSpareFitsUnsureOnesReadAsTheWholeSet) {
         cascaded.first->sure = cascaded.first->doubt = 0.0;
         const CharRecognition sure = read_one(fr[i], cascaded);
         std::vector<char32_t> best;
-        for (size_t k = 0; k < kSureCharacters; ++k)
+        for (size_t k = 0; k < kSureCharacters.value; ++k)
             best.push_back(head.chars[size_t(first[i].outcome.candidates.at(k))]);
         int expected = 0;
         for (size_t t = 0; t < whole.chars.size(); ++t) {
@@ -82,9 +82,9 @@ TEST_F(FirstReadingTest, SameOnAnyThreadCount) {
 }
 
 TEST_F(FirstReadingTest, RefusesASetItDoesNotBegin) {
-    EXPECT_THROW(add_first_reading(head, "dejavu-serif", kData, 0.5, 0.5, kSureCharacters),
+    EXPECT_THROW(add_first_reading(head, "dejavu-serif", kData, 0.5, 0.5, kSureCharacters.value),
                  std::runtime_error);
-    EXPECT_THROW(add_first_reading(whole, "mixed", kData, 1.5, 0.5, kSureCharacters),
+    EXPECT_THROW(add_first_reading(whole, "mixed", kData, 1.5, 0.5, kSureCharacters.value),
                  std::runtime_error);
     EXPECT_EQ(bundled_first_reading("mixed"), "");
 }

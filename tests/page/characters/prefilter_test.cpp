@@ -51,7 +51,7 @@ TEST(Prefilter, ProbabilityAndShapeTradeAtTheirRate) {
     FrameOutcome head;
     head.candidates = {1, 0, 2};  // b, a, c; d not listed
     head.probabilities = {0.6f, 0.3f, 0.1f};
-    const double nat = 1.0 / kShapeNats;  // the distance worth one nat
+    const double nat = 1.0 / kShapeNats.value;  // the distance worth one nat
     struct Case {
         std::vector<double> distance;  // per template
         size_t k;
@@ -87,13 +87,14 @@ class PrefilterReadingTest : public ::testing::Test {
     PageTemplates whole = load_template_set(kDefaultTemplates, kData, "");
     PageTemplates head = load_template_set("mixed", kData, "");
     // Never sure, never doubted: every frame goes through the prefilter.
-    PageTemplates filtered = with_first(Prefilter{kPrefilterCharacters, kDoubtCharacters});
+    PageTemplates filtered =
+        with_first(Prefilter{kPrefilterCharacters.value, kDoubtCharacters.value});
     PageTemplates unfiltered = with_first(Prefilter{});
 
     PageTemplates with_first(Prefilter p) {
         PageTemplates set = load_template_set(kDefaultTemplates, kData, "");
         add_first_reading(set, bundled_first_reading(kDefaultTemplates), kData, 1.0, 0.0,
-                          kSureCharacters, p);
+                          kSureCharacters.value, p);
         set.first->sure = 2.0;
         return set;
     }
@@ -117,7 +118,7 @@ TEST_F(PrefilterReadingTest, AnUnsureFrameIsFittedWithItsLikeliestCharactersOnly
                 std::find(fitted.begin(), fitted.end(), whole.chars[t]) == fitted.end())
                 fitted.push_back(whole.chars[t]);
         }
-        EXPECT_LE(fitted.size(), kPrefilterCharacters) << i;
+        EXPECT_LE(fitted.size(), kPrefilterCharacters.value) << i;
         EXPECT_LT(got[i].fits, full[i].fits) << i;
         // The whole set's reading survives: its templates are among them.
         const char32_t best = whole.chars[size_t(full[i].order.at(0))];
@@ -154,7 +155,7 @@ TEST_F(PrefilterReadingTest, ADoubtedFrameIsFittedWithMoreOfTheLikeliest) {
         for (const char32_t c : before)
             EXPECT_NE(std::find(after.begin(), after.end(), c), after.end()) << i;
         EXPECT_GT(after.size(), before.size()) << i;
-        EXPECT_LE(after.size(), kDoubtCharacters) << i;
+        EXPECT_LE(after.size(), kDoubtCharacters.value) << i;
         EXPECT_GT(doubted[i].fits, unsure[i].fits) << i;
     }
 }

@@ -134,7 +134,8 @@ TEST(PageTemplateSet, MayHoldMoreTemplatesThanThePrograms) {
     EXPECT_EQ(set.chars[62], U'0');
     EXPECT_FALSE(set.ranker.has_value());
     try {
-        load_template_set(page_set(dir, kMaxPageTemplates + 1, kMaxPageTemplates + 1), dir);
+        load_template_set(page_set(dir, kMaxPageTemplates.value + 1, kMaxPageTemplates.value + 1),
+                          dir);
         ADD_FAILURE() << "a set over the limit was read";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("1001 templates; the limit is 1000"),

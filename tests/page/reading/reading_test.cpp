@@ -97,7 +97,7 @@ TEST(UnknownCharacter, NoFittedTemplateGivesTheReplacementCharacter) {
         CharRecognition poor = ranked(set, U"cCO");
         poor.outcome.templates.resize(set.chars.size());
         poor.outcome.templates[size_t(poor.order.front())].energy[0] = energy;
-        const char32_t expected = energy < kNoFit ? U'c' : kUnknownChar;
+        const char32_t expected = energy < kNoFit.value ? U'c' : kUnknownChar;
         EXPECT_EQ(choose_char(poor, place_of(box(80, 99), line()), set).ch, expected);
     }
 }
