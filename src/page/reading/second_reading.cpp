@@ -43,7 +43,7 @@ PageReading read_page_image(InkPage ink, const InkSource& again, const BinariseO
         return best;
     const double k = best.ink.sauvola_factor;
     const bool broken = !binarise.sauvola_factor && k == kBrokenSauvola.value;
-    if (listed_share(best.page, *lexicon) >= kRereadBelow && !broken) return best;
+    if (listed_share(best.page, *lexicon) >= kRereadBelow.value && !broken) return best;
     double best_score = reading_score(best.page, *lexicon);
     for (const BinariseOptions& second : second_inks(binarise, k)) {
         std::optional<InkPage> other;
@@ -54,7 +54,7 @@ PageReading read_page_image(InkPage ink, const InkSource& again, const BinariseO
         }
         PageReading read = read_ink(std::move(*other), templates, settings, pool);
         const double score = reading_score(read.page, *lexicon);
-        if (score > best_score + kRereadGain) {
+        if (score > best_score + kRereadGain.value) {
             best = std::move(read);
             best_score = score;
         }

@@ -2,12 +2,10 @@
 
 #include <cmath>
 
+#include "page/words/words_params.h"
+
 namespace match {
 namespace {
-
-constexpr char kEdge = '^';
-// Added to every count so unseen trigrams are unlikely, not impossible.
-constexpr double kSmoothing = 0.5;
 
 int symbol(char c) {
     return c >= 'a' && c <= 'z' ? c - 'a' + 1 : 0;
@@ -19,7 +17,7 @@ CharTrigrams::CharTrigrams(std::span<const std::string> words) {
     constexpr size_t n = kSymbols;
     std::vector<double> counts(n * n * n, 0.0);
     for (const std::string& w : words) {
-        const std::string s = std::string(2, kEdge) + w + kEdge;
+        const std::string s = std::string(2, kWordEdge) + w + kWordEdge;
         for (size_t i = 2; i < s.size(); ++i)
             counts[(symbol(s[i - 2]) * n + symbol(s[i - 1])) * n + symbol(s[i])] += 1.0;
         empty_ = false;
@@ -28,8 +26,9 @@ CharTrigrams::CharTrigrams(std::span<const std::string> words) {
         double total = 0.0;
         for (size_t c = 0; c < n; ++c) total += counts[ab * n + c];
         for (size_t c = 0; c < n; ++c)
-            log_p_[ab * n + c] = static_cast<float>(
-                std::log((counts[ab * n + c] + kSmoothing) / (total + kSmoothing * n)));
+            log_p_[ab * n + c] =
+                static_cast<float>(std::log((counts[ab * n + c] + kTrigramSmoothing.value) /
+                                            (total + kTrigramSmoothing.value * n)));
     }
 }
 

@@ -11,6 +11,9 @@
 
 namespace match {
 
+// The word's edge, before its first letter and after its last, as a symbol.
+inline constexpr char kWordEdge = '^';
+
 class CharTrigrams {
   public:
     CharTrigrams() = default;
@@ -18,8 +21,7 @@ class CharTrigrams {
     explicit CharTrigrams(std::span<const std::string> words);
 
     bool empty() const { return empty_; }
-    // log P(c | a b) of lower-case letters, '^' standing for the word's
-    // edge (before its first letter, after its last).
+    // log P(c | a b) of lower-case letters or kWordEdge.
     double log_p(char a, char b, char c) const;
 
   private:

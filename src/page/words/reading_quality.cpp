@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "page/words/words_params.h"
+
 namespace match {
 namespace {
 
@@ -16,7 +18,7 @@ bool listed(const ReadWord& word, const Lexicon& lexicon) {
     size_t first = 0, end = word.chars.size();
     while (first < end && !is_letter(word.chars[first].ch)) ++first;
     while (end > first && !is_letter(word.chars[end - 1].ch)) --end;
-    if (end - first < 3) return false;
+    if (end - first < kListedLength.value) return false;
     std::string lower;
     for (size_t i = first; i < end; ++i) {
         const char32_t c = word.chars[i].ch;

@@ -11,15 +11,13 @@
 
 #include "page/model/page_result.h"
 #include "page/words/lexicon.h"
+#include "page/words/words_params.h"
 
 namespace match {
 
-// Below this share a page is read a second time (with its hairlines joined).
-inline constexpr double kRereadBelow = 0.7;
-// A second reading replaces the first only when it scores at least this
-// much more (reading_score): less is within what a word or two read either
-// way moves the score.
-inline constexpr double kRereadGain = 0.02;
+// Below kRereadBelow a page is read a second time (with its hairlines
+// joined); a second reading replaces the first only when it scores at least
+// kRereadGain more (reading_score). Both are in words_params.h.
 
 // The share, 0 to 1; 0 for a page without characters. Needs a word list
 // that is not empty.

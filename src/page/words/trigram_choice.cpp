@@ -3,16 +3,10 @@
 #include <array>
 #include <limits>
 
+#include "page/words/words_params.h"
+
 namespace match {
 namespace {
-
-// Candidates looked at per character, and what each place down costs
-// (in nats, against the trigrams' log-likelihood).
-constexpr size_t kDepth = 3;
-constexpr double kPlaceCost = 2.0;
-constexpr double kNatCost = 2.0;  // per nat of the ranking's probabilities
-constexpr double kCaseChangeCost = 3.0;
-constexpr char kEdge = '^';
 
 bool is_upper(char32_t c) {
     return c >= U'A' && c <= U'Z';
@@ -34,11 +28,12 @@ using Candidates = std::vector<Candidate>;
 // its place.
 Candidates candidates_of(const ReadChar& c) {
     Candidates out{{c.ch, 0.0}};
-    for (size_t k = 0; k < c.alternatives.size() && out.size() < kDepth; ++k) {
+    for (size_t k = 0; k < c.alternatives.size() && out.size() < kTrigramDepth.value; ++k) {
         if (!is_letter(c.alternatives[k])) continue;
         const auto nats = alternative_nats(c, k + 1);
         out.push_back(
-            {c.alternatives[k], nats ? kNatCost * *nats : kPlaceCost * static_cast<double>(k + 1)});
+            {c.alternatives[k], nats ? kTrigramNatCost.value * *nats
+                                     : kTrigramPlaceCost.value * static_cast<double>(k + 1)});
     }
     return out;
 }
@@ -48,7 +43,7 @@ Candidates candidates_of(const ReadChar& c) {
 double case_cost(size_t at, char32_t before, char32_t c) {
     const bool change =
         at == 1 ? !is_upper(before) && is_upper(c) : is_upper(before) != is_upper(c);
-    return change ? kCaseChangeCost : 0.0;
+    return change ? kTrigramCaseChangeNats.value : 0.0;
 }
 
 // The best reading ending in candidates (a, b) at one position: its cost and
@@ -57,7 +52,8 @@ struct Cell {
     double cost = std::numeric_limits<double>::infinity();
     size_t from = 0;
 };
-using Layer = std::array<std::array<Cell, kDepth>, kDepth>;  // [before][this]
+using Layer =
+    std::array<std::array<Cell, kTrigramDepth.value>, kTrigramDepth.value>;  // [before][this]
 
 }  // namespace
 
@@ -72,11 +68,11 @@ std::vector<char32_t> trigram_reading(std::span<const ReadChar> run, const CharT
     // Position 0: "before" is the edge, held in slot 0.
     for (size_t b = 0; b < cands[0].size(); ++b)
         layers[0][0][b].cost =
-            cands[0][b].cost - trigrams.log_p(kEdge, kEdge, lower(cands[0][b].ch));
+            cands[0][b].cost - trigrams.log_p(kWordEdge, kWordEdge, lower(cands[0][b].ch));
     for (size_t i = 1; i < run.size(); ++i) {
         const size_t befores = i == 1 ? 1 : cands[i - 2].size();
         for (size_t a = 0; a < befores; ++a) {
-            const char la = i == 1 ? kEdge : lower(cands[i - 2][a].ch);
+            const char la = i == 1 ? kWordEdge : lower(cands[i - 2][a].ch);
             for (size_t b = 0; b < cands[i - 1].size(); ++b) {
                 const Cell& here = layers[i - 1][a][b];
                 const char32_t cb = cands[i - 1][b].ch;
@@ -97,7 +93,7 @@ std::vector<char32_t> trigram_reading(std::span<const ReadChar> run, const CharT
         for (size_t b = 0; b < cands[last].size(); ++b) {
             const double cost =
                 layers[last][a][b].cost -
-                trigrams.log_p(lower(cands[last - 1][a].ch), lower(cands[last][b].ch), kEdge);
+                trigrams.log_p(lower(cands[last - 1][a].ch), lower(cands[last][b].ch), kWordEdge);
             if (cost < best) best = cost, ba = a, bb = b;
         }
     std::vector<size_t> pick(run.size());

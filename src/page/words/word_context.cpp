@@ -7,29 +7,10 @@
 
 #include "page/words/common_words.h"
 #include "page/words/trigram_choice.h"
+#include "page/words/words_params.h"
 
 namespace match {
 namespace {
-
-// Candidates beyond this place are not looked at; places from the second
-// on cost their place, capped.
-constexpr size_t kContextDepth = 5;
-constexpr int kMaxStepCost = 3;
-// A letter of a number is read as a digit among this many next candidates.
-constexpr size_t kDigitDepth = 3;
-// A common word (in half steps): one step dearer than a rare one, it still wins.
-constexpr int kCommonBonus = 3;
-// With the ranking's probabilities: half steps per nat of a candidate's
-// probability below the reading's.
-constexpr double kHalfStepsPerNat = 1.0;
-// A cut of a wide character into two is taken only when the word it makes
-// is cheaper by more than this than the best word without it (half steps).
-constexpr int kSplitCost = 1;
-// A word beginning with a capital inside a sentence, against one that does
-// not, when a cut is weighed (in half steps).
-constexpr int kMidCapitalCost = 3;
-// A change of case within a word (in half steps).
-constexpr int kCaseChangeCost = 3;
 
 bool is_letter(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
@@ -61,9 +42,9 @@ bool changes_case(const std::vector<char32_t>& before, char32_t c) {
 // What the k-th candidate of c costs (in half steps): by the ranking's
 // probabilities when known, else by its place; capped.
 int place_cost(const ReadChar& c, size_t k) {
-    const int cap = 2 * kMaxStepCost;
+    const int cap = 2 * kMaxStepCost.value;
     if (const auto nats = alternative_nats(c, k))
-        return std::min(cap, static_cast<int>(std::lround(kHalfStepsPerNat * *nats)));
+        return std::min(cap, static_cast<int>(std::lround(kHalfStepsPerNat.value * *nats)));
     return std::min(cap, 2 * static_cast<int>(k));
 }
 
@@ -78,9 +59,9 @@ struct Search {
 
     // Costs are counted in half steps.
     void visit(size_t at, int cost) {
-        if (found && cost - kCommonBonus >= best_cost) return;
+        if (found && cost - kCommonBonus.value >= best_cost) return;
         if (at == run.size()) {
-            const int paid = cost - (is_common_word(prefix) ? kCommonBonus : 0);
+            const int paid = cost - (is_common_word(prefix) ? kCommonBonus.value : 0);
             if (lexicon.contains(prefix, is_upper(chosen.front())) &&
                 (!found || paid < best_cost)) {
                 best = chosen;
@@ -90,10 +71,11 @@ struct Search {
             return;
         }
         const ReadChar& c = run[at];
-        for (size_t k = 0; k <= c.alternatives.size() && k < kContextDepth; ++k) {
+        for (size_t k = 0; k <= c.alternatives.size() && k < kContextDepth.value; ++k) {
             const char32_t cand = k == 0 ? c.ch : c.alternatives[k - 1];
             if (!is_letter(cand)) continue;
-            const int step = place_cost(c, k) + (changes_case(chosen, cand) ? kCaseChangeCost : 0);
+            const int step =
+                place_cost(c, k) + (changes_case(chosen, cand) ? kCaseChangeHalfSteps.value : 0);
             if (cost + step > budget) break;
             prefix.push_back(lower(cand));
             if (lexicon.has_prefix(prefix)) {
@@ -152,7 +134,7 @@ bool read_as_number(std::span<ReadChar> chars) {
             continue;
         }
         char32_t d = is_digit(c.ch) ? c.ch : 0;
-        for (size_t k = 0; d == 0 && k < c.alternatives.size() && k < kDigitDepth; ++k)
+        for (size_t k = 0; d == 0 && k < c.alternatives.size() && k < kDigitDepth.value; ++k)
             if (is_digit(c.alternatives[k])) d = c.alternatives[k];
         if (d == 0) return false;
         digits.push_back(d);
@@ -205,7 +187,8 @@ std::pair<size_t, size_t> run_around(const std::vector<ReadChar>& chars, size_t 
 
 // A capital inside a sentence is less likely than a small letter.
 int capital_cost(const Search& s, bool sentence_start) {
-    return !sentence_start && !s.best.empty() && is_upper(s.best.front()) ? kMidCapitalCost : 0;
+    return !sentence_start && !s.best.empty() && is_upper(s.best.front()) ? kMidCapitalCost.value
+                                                                          : 0;
 }
 
 // The run of letters around character i that a cut of it would change;
@@ -221,7 +204,7 @@ std::optional<std::pair<size_t, size_t>> cut_run(const ReadWord& word, size_t i)
 // The least that run[i] may cost as the list's search prices it when read
 // as the letter l (case aside); none when no candidate it looks at is l.
 std::optional<int> letter_cost(const ReadChar& c, char l) {
-    for (size_t k = 0; k <= c.alternatives.size() && k < kContextDepth; ++k) {
+    for (size_t k = 0; k <= c.alternatives.size() && k < kContextDepth.value; ++k) {
         const char32_t cand = k == 0 ? c.ch : c.alternatives[k - 1];
         if (is_letter(cand) && lower(cand) == l) return place_cost(c, k);
     }
@@ -244,7 +227,7 @@ int least_cut_cost(std::span<const ReadChar> run, size_t i, const Lexicon& lexic
             spelt = c.has_value();
             cost += c.value_or(0);
         }
-        if (spelt) least = std::min(least, cost - kCommonBonus);
+        if (spelt) least = std::min(least, cost - kCommonBonus.value);
     }
     return least;
 }
@@ -259,7 +242,7 @@ bool split_may_pay(const ReadWord& word, size_t i, const Lexicon& lexicon, bool 
     if (!whole.found) return true;
     // take_split's test with the cut word at its cheapest and no capital.
     return whole.best_cost + capital_cost(whole, sentence_start) >
-           least_cut_cost(as_read, i - at->first, lexicon) + kSplitCost;
+           least_cut_cost(as_read, i - at->first, lexicon) + kSplitCost.value;
 }
 
 bool take_split(ReadWord& word, size_t i, ReadChar left, ReadChar right, const Lexicon& lexicon,
@@ -276,7 +259,7 @@ bool take_split(ReadWord& word, size_t i, ReadChar left, ReadChar right, const L
     if (!split.found) return false;
     const Search whole = cheapest_word(as_read, lexicon);
     if (whole.found && whole.best_cost + capital_cost(whole, sentence_start) <=
-                           split.best_cost + capital_cost(split, sentence_start) + kSplitCost)
+                           split.best_cost + capital_cost(split, sentence_start) + kSplitCost.value)
         return false;
     for (size_t k = 0; k < split.best.size(); ++k) take(run[k], split.best[k]);
     word.chars = std::move(cut);
@@ -284,7 +267,7 @@ bool take_split(ReadWord& word, size_t i, ReadChar left, ReadChar right, const L
 }
 
 int context_budget(size_t n) {
-    return 1 + static_cast<int>(n) / 3;
+    return kBudgetBase.value + static_cast<int>(n) / kLettersPerStep.value;
 }
 
 // A word of one letter: a, A or I when one of them is the next candidate.

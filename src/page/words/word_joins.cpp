@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "page/marks/marks_params.h"
+#include "page/words/words_params.h"
 
 namespace match {
 namespace {
@@ -37,7 +38,7 @@ std::string small_letters(const ReadWord& w) {
 bool parted_word(const ReadWord& a, const ReadWord& b, const Lexicon& lexicon) {
     if (a.chars.size() != small_letters(a).size()) return false;  // a ends in a mark
     const std::string x = small_letters(a), y = small_letters(b);
-    if (x.empty() || y.empty() || x.size() + y.size() < kSplitWordLength) return false;
+    if (x.empty() || y.empty() || x.size() + y.size() < kSplitWordLength.value) return false;
     return lexicon.contains(x + y, false) &&
            !(lexicon.contains(x, false) && lexicon.contains(y, false));
 }
@@ -84,7 +85,7 @@ void join_words(ReadLine& line) {
 void join_split_words(ReadPage& page, const Lexicon& lexicon) {
     for (ReadBlock& b : page.blocks)
         for (ReadLine& l : b.lines) {
-            const double narrow = kPartedGap * median_gap(l);
+            const double narrow = kPartedGap.value * median_gap(l);
             std::vector<ReadWord> out;
             for (ReadWord& w : l.words) {
                 if (!out.empty() && w.box.left - out.back().box.right - 1 < narrow &&

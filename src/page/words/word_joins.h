@@ -19,10 +19,8 @@ void join_words(ReadLine& line);
 // (small print: "j ournal", "sa id"): joined where the gap between them is
 // narrower than kPartedGap of the line's middle word gap, the two together
 // are a word of the list (at least kSplitWordLength letters) and either
-// alone is not. The second may end in closing marks. Before the word list reads the
-// words, so that it reads the whole.
-inline constexpr size_t kSplitWordLength = 4;
-inline constexpr double kPartedGap = 0.8;
+// alone is not (words_params.h). The second may end in closing marks. Before
+// the word list reads the words, so that it reads the whole.
 void join_split_words(ReadPage& page, const Lexicon& lexicon);
 
 // Two single quotes side by side (page/marks/marks_params.h: kQuotePairGap)
