@@ -5,6 +5,7 @@
 
 #include "page/reading/char_readings.h"
 #include "page/reading/page_adaptation.h"
+#include "page/reading/reading_params.h"
 #include "page/words/common_words.h"
 #include "page/words/word_context.h"
 
@@ -23,7 +24,8 @@ bool confident_word(const ReadWord& w, const Lexicon& lexicon) {
         if (!is_plain_letter(c.ch) || c.ch != c.source.shape) return false;
         lower += static_cast<char>(c.ch >= U'a' ? c.ch : c.ch - U'A' + U'a');
     }
-    return (lower.size() >= 4 || is_common_word(lower)) && lexicon.contains(lower);
+    return (lower.size() >= kConfidentLength.value || is_common_word(lower)) &&
+           lexicon.contains(lower);
 }
 
 // A framed character to read again, where it stands.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "page/reading/reading_params.h"
 #include "templates/density_check.h"
 #include "templates/example_glyphs.h"
 #include "templates/spacing_calibration.h"
@@ -12,18 +13,11 @@
 namespace match {
 namespace {
 
-// The calibration's target: median support points per sample.
-constexpr double kTargetRatio = 2.0;
-
 struct Chosen {
     char32_t ch = 0;
     Bitmap glyph;                  // the first example, trimmed
     std::vector<int32_t> samples;  // of every example
 };
-
-// Examples compared to choose the typical one: enough to outvote a few
-// misread ones, few enough to stay quick.
-constexpr size_t kCompared = 12;
 
 int64_t differing_pixels(const Bitmap& a, const Bitmap& b) {
     int64_t n = 0;
@@ -32,9 +26,9 @@ int64_t differing_pixels(const Bitmap& a, const Bitmap& b) {
 }
 
 // The example nearest all the others (by pixels that differ, frames being
-// centred alike): a misread example seldom is.
+// centred alike) of the first kCompared: a misread example seldom is.
 const Bitmap& medoid(const std::vector<const PageExample*>& list) {
-    const size_t n = std::min(list.size(), kCompared);
+    const size_t n = std::min(list.size(), kCompared.value);
     size_t best = 0;
     int64_t best_sum = -1;
     for (size_t i = 0; i < n; ++i) {
@@ -56,7 +50,7 @@ std::vector<Chosen> choose_examples(const PageTemplates& base,
             by_char[e.ch].push_back(&e);
     std::vector<Chosen> out;
     for (const auto& [ch, list] : by_char) {
-        if (list.size() < kMinExamples) continue;
+        if (list.size() < kMinExamples.value) continue;
         const Bitmap& typical = medoid(list);
         const Box ink = ink_box(typical);
         if (ink.empty()) continue;
@@ -90,7 +84,7 @@ AdaptedTemplates adapted_templates(const PageTemplates& base,
             layouts.push_back(skeleton_layout(glyph_skeleton(drawn[i], kDefaultPrune)));
             for (int32_t n : chosen[i].samples) frames.push_back({i, n});
         }
-        const double spacing = calibrate_spacing(layouts, frames, kTargetRatio).spacing;
+        const double spacing = calibrate_spacing(layouts, frames, kTargetRatio.value).spacing;
         for (size_t i = 0; i < chosen.size(); ++i) {
             const SupportPlacement p = place_within_limit(layouts[i], spacing);
             if (p.points.empty() || !has_close_pair(p.points, kNeighbourReach)) continue;

@@ -4,7 +4,8 @@
 // enough examples gets a template made from its most typical example as mksupport
 // makes templates from examples (drawn into the glyph grid, thinned, support
 // points spaced by one spacing calibrated on all the examples); it takes the
-// place of that character's template in the set, the others stay.
+// place of that character's template in the set, the others stay. How many
+// examples it takes is in reading_params.h.
 #pragma once
 
 #include <span>
@@ -19,9 +20,6 @@ struct PageExample {
     char32_t ch = 0;
     Bitmap frame;  // as it was recognised
 };
-
-// A character needs this many examples to get a template of its own.
-inline constexpr size_t kMinExamples = 3;
 
 struct AdaptedTemplates {
     PageTemplates set;

@@ -1,0 +1,32 @@
+// The tuning values of the reading's passes: which words the page's own
+// templates are made from, how many examples a character needs and how
+// the typical one is chosen, and the support points the templates are
+// spaced for. The passes otherwise read with the stages' values.
+// kReadingParams lists them.
+#pragma once
+
+#include <cstddef>
+
+#include "state/tuning_param.h"
+
+namespace match {
+
+inline constexpr Param kConfidentLength{"confident_length", size_t{4}, "letters",
+                                        "a listed word this long, or a common one, is read sure"};
+inline constexpr Param kMinExamples{"min_examples", size_t{3}, "examples",
+                                    "a character needs this many to get a template of its own"};
+// The example nearest all the others (by pixels that differ) is the typical
+// one: a misread example seldom is.
+inline constexpr Param kCompared{"compared", size_t{12}, "examples",
+                                 "enough to outvote a few misread ones, few to stay quick"};
+inline constexpr Param kTargetRatio{"target_ratio", 2.0, "support points per sample",
+                                    "the spacing calibration's target, at the median"};
+
+inline constexpr ParamRow kReadingParams[] = {
+    row_of(kConfidentLength),
+    row_of(kMinExamples),
+    row_of(kCompared),
+    row_of(kTargetRatio),
+};
+
+}  // namespace match
