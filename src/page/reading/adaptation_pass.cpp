@@ -18,7 +18,7 @@ bool is_plain_letter(char32_t c) {
 
 // Whether the word's characters are read with confidence.
 bool confident_word(const ReadWord& w, const Lexicon& lexicon) {
-    if (w.chars.size() < 2) return false;
+    if (w.chars.size() < kConfidentShortest.value) return false;
     std::string lower;
     for (const ReadChar& c : w.chars) {
         if (!is_plain_letter(c.ch) || c.ch != c.source.shape) return false;

@@ -11,6 +11,8 @@
 
 namespace match {
 
+inline constexpr Param kConfidentShortest{"confident_shortest", size_t{2}, "letters",
+                                          "a shorter word is never read sure"};
 inline constexpr Param kConfidentLength{"confident_length", size_t{4}, "letters",
                                         "a listed word this long, or a common one, is read sure"};
 inline constexpr Param kMinExamples{"min_examples", size_t{3}, "examples",
@@ -23,10 +25,8 @@ inline constexpr Param kTargetRatio{"target_ratio", 2.0, "support points per sam
                                     "the spacing calibration's target, at the median"};
 
 inline constexpr ParamRow kReadingParams[] = {
-    row_of(kConfidentLength),
-    row_of(kMinExamples),
-    row_of(kCompared),
-    row_of(kTargetRatio),
+    row_of(kConfidentShortest), row_of(kConfidentLength), row_of(kMinExamples),
+    row_of(kCompared),          row_of(kTargetRatio),
 };
 
 }  // namespace match
