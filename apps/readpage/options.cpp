@@ -1,5 +1,8 @@
 #include "options.h"
 
+#include <cstdio>
+
+#include "page/outputs/parameter_list.h"
 #include "state/version.h"
 
 namespace match::readpage {
@@ -63,13 +66,23 @@ void add_options(CLI::App& app, Options& s) {
     app.add_flag("--no-cascade", s.no_cascade,
                  "fit every template of the page set for every character");
     app.add_option("--lexicon", s.lexicon,
-                   "word list, one word a line (default /usr/share/dict/american-english)");
+                   std::string("word list, one word a line (default ") + kLexiconPaths[0] + ")");
     app.add_flag("--no-context", s.no_context, "read every character by its shape alone");
     app.add_flag("--no-split", s.no_split, "leave touching characters as one");
     app.add_flag("--no-merge", s.no_merge, "leave the pieces of a broken letter apart");
     app.add_flag("--adapt", s.adapt,
                  "read again what was not read with confidence, with templates made from the "
                  "page's own confidently read characters");
+    app.add_flag("--markdown")
+        ->description("with --print-parameters: the values as one Markdown table");
+    app.add_flag_callback(
+        "--print-parameters",
+        [&app] {
+            const ListForm form = app.count("--markdown") > 0 ? ListForm::markdown : ListForm::text;
+            std::fputs(parameter_list(form).c_str(), stdout);
+            throw CLI::Success();
+        },
+        "print every stage's tuning values (stage, name, value, unit and reason) and exit");
     app.set_version_flag("--version", std::string("readpage ") + kVersion);
 }
 

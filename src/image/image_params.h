@@ -35,12 +35,13 @@ inline constexpr Param kBrokenPieces{
 
 // The half-width of Sauvola's window: about a hundredth of the page's longer
 // side, a few character heights on a page of text at any resolution.
-inline constexpr Param kWindowPerSide{"window_per_side", 100, "longer sides per half-width",
-                                      "the window's half-width is the longer side over this"};
+inline constexpr Param kWindowPerSide{
+    "window_per_side", 100, "1/n of the longer side",
+    "Sauvola's window's half-width: a few letters at any resolution"};
 inline constexpr Param kLeastHalfWindow{"least_half_window", 8, "pixels",
-                                        "the window's half-width on a small page"};
+                                        "the window's half-width is at least this"};
 inline constexpr Param kMostHalfWindow{"most_half_window", 50, "pixels",
-                                       "the window's half-width on a large page"};
+                                       "the window's half-width is at most this"};
 inline constexpr Param kTinyPageLevel{"tiny_page_level", 128, "grey levels",
                                       "a page too small for the window is cut at mid grey"};
 

@@ -32,16 +32,17 @@ inline constexpr Param kLeastScale{"least_scale", 1e-3, "times", "the scale is n
 // --- recognition (char_recognition, template_ranking) ---
 
 inline constexpr Param kFrameSeed{"frame_seed", uint32_t{1}, "generator seed",
-                                  "every frame starts here: its result is its pixels' alone"};
-inline constexpr Param kPageSearchFactor{"page_search_factor", int16_t{4}, "SearchFactor",
-                                         "the winner search's window divisor for a page's frames"};
+                                  "every frame's fits start here: a result is its pixels' alone"};
+inline constexpr Param kPageSearchFactor{
+    "page_search_factor", int16_t{4}, "window divisor",
+    "the winner search's window (SearchFactor) for a page's frames"};
 // The weighted places of the nine criteria: the global and the topology
 // energies; the local ones, equal for every fitted template, left out.
-inline constexpr Param kGlobalWeight{"global_weight", int16_t{3}, "places per place",
+inline constexpr Param kGlobalWeight{"global_weight", int16_t{3}, "weighted places per place",
                                      "each of the three global energies' places counts this"};
-inline constexpr Param kLocalWeight{"local_weight", int16_t{0}, "places per place",
+inline constexpr Param kLocalWeight{"local_weight", int16_t{0}, "weighted places per place",
                                     "the local energies are equal for every fitted template"};
-inline constexpr Param kTopologyWeight{"topology_weight", int16_t{1}, "places per place",
+inline constexpr Param kTopologyWeight{"topology_weight", int16_t{1}, "weighted places per place",
                                        "each of the three topology energies' places counts this"};
 
 // --- the page set's first reading and prefilter (page_templates,
@@ -49,8 +50,9 @@ inline constexpr Param kTopologyWeight{"topology_weight", int16_t{1}, "places pe
 
 inline constexpr Param kSureReading{"sure_reading", 0.9, "probability",
                                     "a first reading this sure spares the other characters' fits"};
-inline constexpr Param kSureCharacters{"sure_characters", size_t{3}, "characters",
-                                       "a sure reading's best, fitted with all their templates"};
+inline constexpr Param kSureCharacters{
+    "sure_characters", size_t{3}, "characters",
+    "a sure first reading's best, fitted with all their templates"};
 inline constexpr Param kDoubtedReading{"doubted_reading", 0.9, "probability",
                                        "the set's model below this doubts: every template fitted"};
 // The number of characters fitted where the first reading is unsure, and
@@ -75,7 +77,7 @@ inline constexpr Param kMaxPageTemplates{"max_page_templates", 1000, "templates"
 // --- the choice of a reading (char_choice) ---
 
 inline constexpr Param kPlaceDepth{"place_depth", size_t{6}, "candidates",
-                                   "one further down is not taken for its place alone"};
+                                   "a candidate further down is not taken for its place alone"};
 inline constexpr Param kNoFit{"no_fit", 0.08f, "mean global energy",
                               "a worse best fit fits nothing (read: 0.02, touching pairs 0.03)"};
 // With a learned ranking, a character is taken as less likely where the
@@ -83,14 +85,16 @@ inline constexpr Param kNoFit{"no_fit", 0.08f, "mean global energy",
 // accident), or the glyph none where the character has one (small counters
 // fill in at low resolution or under blur); on the tuning pages e.g. h read
 // as b, c as e and 5 as 6 where the fits were close.
-inline constexpr Param kCounterSeenNats{"counter_seen_nats", 3.0, "nats",
-                                        "a glyph with a counter against a character without"};
-inline constexpr Param kCounterMissingNats{"counter_missing_nats", 1.0, "nats",
-                                           "a glyph without a counter against a letter with one"};
+inline constexpr Param kCounterSeenNats{
+    "counter_seen_nats", 3.0, "nats", "less likely: a glyph with a counter as a character without"};
+inline constexpr Param kCounterMissingNats{
+    "counter_missing_nats", 1.0, "nats",
+    "less likely: a glyph without a counter as a letter with one"};
 // A digit's counter (0, 6, 8, 9) is as tall as the digit and seldom fills
 // in, and no word list corrects a number.
-inline constexpr Param kDigitCounterMissingNats{"digit_counter_missing_nats", 2.0, "nats",
-                                                "a glyph without a counter against such a digit"};
+inline constexpr Param kDigitCounterMissingNats{
+    "digit_counter_missing_nats", 2.0, "nats",
+    "less likely: a glyph without a counter as 0, 6, 8 or 9"};
 // Without a learned ranking, the confidence is the winner's margin over the
 // runner-up m mapped to m / (m + kConfidentMargin).
 inline constexpr Param kConfidentMargin{"confident_margin", 12.0, "weighted places",
@@ -103,13 +107,13 @@ inline constexpr Param kMergeGap{"merge_gap", 0.08, "x-heights",
 inline constexpr Param kMergeOverlap{"merge_overlap", 0.5, "share of the narrower's columns",
                                      "more shared is a letter tucked under a kern (fi, Ta)"};
 inline constexpr Param kMergeWidth{"merge_width", 1.1, "cap heights",
-                                   "the widest union of two pieces"};
+                                   "two pieces read as one are at most this wide"};
 inline constexpr Param kMergeGain{"merge_gain", 0.75, "share of the better piece's fit",
-                                  "the union's fit must be below this"};
+                                  "two pieces are read as one where their union fits below this"};
 // A piece may be a fair stroke of some narrow letter (the stem of an a read
 // as I): then the union's reading must be the surer one instead.
 inline constexpr Param kMergeSurer{"merge_surer", 0.2f, "probability",
-                                   "or the union's reading this much surer than both pieces'"};
+                                   "or where the union's reading is this much surer than both's"};
 
 // --- touching characters cut (char_splitting) ---
 
@@ -118,7 +122,7 @@ inline constexpr Param kPoorFit{"poor_fit", 0.022f, "mean global energy",
 inline constexpr Param kSplitWidth{"split_width", 0.9, "x-heights",
                                    "a narrower poorly fitted character is never cut"};
 inline constexpr Param kSplitGain{"split_gain", 0.75, "share of the whole's fit",
-                                  "the pieces' worse fit must be below this"};
+                                  "a character is cut where its pieces' worse fit is below this"};
 // A character read as one that does not fit its place is cut where both
 // pieces fit at least this well and each piece's reading fits its place.
 inline constexpr Param kPlacedSplitFit{"placed_split_fit", 0.04f, "mean global energy",

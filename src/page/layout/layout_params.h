@@ -25,9 +25,10 @@ inline constexpr Param kMaxPagePieces{"max_page_pieces", size_t{200000}, "pieces
 inline constexpr Param kLetterSampleArea{"letter_sample_area", 4, "pixels",
                                          "a piece counted toward the letter height covers this"};
 inline constexpr Param kLetterSampleRows{"letter_sample_rows", 3, "pixels",
-                                         "and is at least this many rows high"};
-inline constexpr Param kLetterHeightQuantile{"letter_height_quantile", 0.75, "quantile",
-                                             "of the heights: most pieces are letters, some marks"};
+                                         "a piece counted toward the letter height is this high"};
+inline constexpr Param kLetterHeightQuantile{
+    "letter_height_quantile", 0.75, "quantile",
+    "the letter height: most pieces are letters, some marks"};
 // A speck is smaller than kLeastPieceArea, or than a letter's square over
 // kSpeckShare: a full stop at the smallest readable size still covers a few
 // percent of a letter's square.
@@ -65,8 +66,8 @@ inline constexpr Param kStackedRows{"stacked_rows", 5, "1/n of the shorter's row
 // the bottoms near it, which leaves out descenders (g, p, y) and marks.
 inline constexpr Param kBaselineReach{"baseline_reach", 0.12, "tallest letter heights",
                                       "a bottom this near the baseline is on it"};
-inline constexpr Param kBaselinePasses{"baseline_passes", 2, "passes",
-                                       "the baseline refitted on the bottoms near it"};
+inline constexpr Param kBaselinePasses{
+    "baseline_passes", 2, "passes", "the baseline is refitted this often on the bottoms near it"};
 inline constexpr Param kSlopePoints{"slope_points", size_t{3}, "bottoms",
                                     "fewer give no slope: the line is flat through their mean"};
 inline constexpr Param kLeastLetterReach{"least_letter_reach", 0.3, "tallest letter heights",
@@ -105,7 +106,7 @@ inline constexpr Param kMaxWordGap{"max_word_gap", 0.75, "x-heights",
                                    "word spaces are seldom nearer"};
 inline constexpr Param kLeastLetterGap{
     "least_letter_gap", 0.5, "pixels",
-    "the letter gaps' mean in the cut's geometric mean, at least"};
+    "the letter gaps' mean counts as this at least in the word cut"};
 
 // --- an i's dot over joined letters (dotted_joins) ---
 
@@ -116,7 +117,7 @@ inline constexpr Param kDotSize{"dot_size", 0.45, "x-heights",
 inline constexpr Param kDotAbove{"dot_above", 0.8, "x-heights",
                                  "an i's dot's bottom is higher than this over the baseline"};
 inline constexpr Param kJoinedWidth{"joined_width", 0.5, "x-heights",
-                                    "the character under a dot is wider (an i alone: a third)"};
+                                    "the character under a dot is this wide (an i alone: a third)"};
 inline constexpr Param kJoinedFoot{"joined_foot", 0.3, "x-heights",
                                    "the character under a dot reaches this near the baseline"};
 // Stems are looked for in the middle of the x-height band, clear of the
@@ -129,7 +130,7 @@ inline constexpr Param kStemBandBottom{"stem_band_bottom", 0.25, "x-heights",
 // --- a character's place against its line (char_geometry) ---
 
 inline constexpr Param kDottedStemRows{"dotted_stem_rows", 2, "dot heights",
-                                       "the rest under a separate dot is higher than this"};
+                                       "an i's or j's stem is more than this many times its dot"};
 inline constexpr Param kTallReach{"tall_reach", 0.45, "share from x-height to cap height",
                                   "a top reaching further is a tall letter's"};
 inline constexpr Param kDescent{"descent", 0.2, "x-heights",

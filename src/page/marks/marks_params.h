@@ -19,28 +19,29 @@ inline constexpr Param kDotMaxAspect{"dot_max_aspect", 1.7, "times its other sid
 inline constexpr Param kBaseMarkRise{"base_mark_rise", 0.15, "x-heights",
                                      "a mark on the baseline: its bottom at most this above it"};
 inline constexpr Param kBaseMarkTop{"base_mark_top", 0.45, "x-heights",
-                                    "and its top lower than this over it"};
+                                    "a mark on the baseline: its top lower than this over it"};
 
 // --- a comma (or the tail of a semicolon) ---
 
 inline constexpr Param kCommaHeight{"comma_height", 0.75, "x-heights",
                                     "a comma is at most this high"};
-inline constexpr Param kCommaWidth{"comma_width", 0.45, "x-heights", "and at most this wide"};
+inline constexpr Param kCommaWidth{"comma_width", 0.45, "x-heights",
+                                   "a comma is at most this wide"};
 inline constexpr Param kCommaTop{"comma_top", 0.5, "x-heights",
-                                 "its top lower than this over the baseline"};
+                                 "a comma's top is lower than this over the baseline"};
 inline constexpr Param kCommaDescent{"comma_descent", 0.12, "x-heights",
-                                     "its tail further than this below the baseline"};
+                                     "a comma's tail reaches further below the baseline"};
 
 // --- a single quote, high up ---
 
-inline constexpr Param kHighMarkClear{
-    "high_mark_clear", 0.5, "x-heights",
-    "a mark high up: its bottom more than this over the baseline"};
+inline constexpr Param kHighMarkClear{"high_mark_clear", 0.5, "x-heights",
+                                      "a quote's bottom is more than this over the baseline"};
 inline constexpr Param kHighMarkTop{"high_mark_top", 0.75, "cap heights",
-                                    "and its top higher than this"};
+                                    "a quote's top is higher than this"};
 inline constexpr Param kQuoteHeight{"quote_height", 0.6, "x-heights",
                                     "a quote is at most this high"};
-inline constexpr Param kQuoteWidth{"quote_width", 0.35, "x-heights", "and at most this wide"};
+inline constexpr Param kQuoteWidth{"quote_width", 0.35, "x-heights",
+                                   "a quote is at most this wide"};
 // Two single quotes side by side are one double quote.
 inline constexpr Param kQuotePairGap{"quote_pair_gap", 0.35, "x-heights",
                                      "two single quotes nearer than this are a double one"};
@@ -53,7 +54,8 @@ inline constexpr Param kHyphenThickness{"hyphen_thickness", 0.3, "x-heights",
                                         "a hyphen is at most this high"};
 inline constexpr Param kHyphenLow{"hyphen_low", 0.15, "x-heights",
                                   "a hyphen's middle is higher than this over the baseline"};
-inline constexpr Param kHyphenHigh{"hyphen_high", 0.85, "x-heights", "and lower than this"};
+inline constexpr Param kHyphenHigh{"hyphen_high", 0.85, "x-heights",
+                                   "a hyphen's middle is lower than this over the baseline"};
 inline constexpr Param kHyphenLength{"hyphen_length", 1.3, "x-heights",
                                      "a hyphen is at most this wide"};
 
@@ -63,7 +65,7 @@ inline constexpr Param kHyphenLength{"hyphen_length", 1.3, "x-heights",
 inline constexpr Param kTallMarkTop{"tall_mark_top", 0.85, "cap heights",
                                     "a tall mark's top is higher than this"};
 inline constexpr Param kTallMarkDescent{"tall_mark_descent", 0.12, "x-heights",
-                                        "and its bottom further than this below the baseline"};
+                                        "a tall mark's bottom reaches further below the baseline"};
 inline constexpr Param kTallMarkWidth{"tall_mark_width", 0.6, "x-heights",
                                       "a tall mark is at most this wide"};
 inline constexpr Param kBarWidth{"bar_width", 0.2, "x-heights", "a tall mark this narrow is |"};
@@ -88,11 +90,11 @@ inline constexpr Param kStrokeWidth{"stroke_width", 0.3, "x-heights",
 // --- an i's dot run into the letter before it (hook_dots) ---
 
 inline constexpr Param kHookDotNats{"hook_dot_nats", 1.0, "nats",
-                                    "i for such a stem costs this below its reading"};
+                                    "i offered for a stem under an f's hook costs this more"};
 inline constexpr Param kStemWidth{"stem_width", 0.6, "x-heights",
                                   "a stem with serifs at its foot is at most this wide"};
 inline constexpr Param kStemHeight{"stem_height", 1.2, "x-heights",
-                                   "a stem is no higher than this over the baseline"};
+                                   "a stem under a hook is no higher than this over the baseline"};
 
 inline constexpr ParamRow kMarksParams[] = {
     row_of(kDotMaxSize),   row_of(kDotMaxAspect),    row_of(kBaseMarkRise),

@@ -20,9 +20,9 @@ inline constexpr Param kMinExamples{"min_examples", size_t{3}, "examples",
 // The example nearest all the others (by pixels that differ) is the typical
 // one: a misread example seldom is.
 inline constexpr Param kCompared{"compared", size_t{12}, "examples",
-                                 "enough to outvote a few misread ones, few to stay quick"};
+                                 "for the typical one: outvotes a few misread, stays quick"};
 inline constexpr Param kTargetRatio{"target_ratio", 2.0, "support points per sample",
-                                    "the spacing calibration's target, at the median"};
+                                    "the page's templates are spaced for this median"};
 
 inline constexpr ParamRow kReadingParams[] = {
     row_of(kConfidentShortest), row_of(kConfidentLength), row_of(kMinExamples),

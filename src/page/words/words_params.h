@@ -20,10 +20,11 @@ inline constexpr Param kContextDepth{"context_depth", size_t{5}, "candidates",
                                      "the word list's search looks no further down"};
 inline constexpr Param kMaxStepCost{"max_step_cost", 3, "steps",
                                     "a candidate's place costs at most this"};
-inline constexpr Param kHalfStepsPerNat{"half_steps_per_nat", 1.0, "half steps per nat",
-                                        "with probabilities: a candidate's cost below the reading"};
+inline constexpr Param kHalfStepsPerNat{
+    "half_steps_per_nat", 1.0, "half steps per nat",
+    "a candidate's probability below the reading's, in the search"};
 inline constexpr Param kCaseChangeHalfSteps{"case_change_half_steps", 3, "half steps",
-                                            "a change of case within a word"};
+                                            "a change of case within a word, in the search"};
 inline constexpr Param kCommonBonus{"common_bonus", 3, "half steps",
                                     "a common word one step dearer than a rare one still wins"};
 // The costliest spelling taken for a run of n letters is
@@ -37,7 +38,7 @@ inline constexpr Param kDigitDepth{"digit_depth", size_t{3}, "candidates",
 // A cut of a wide character into two is taken only when the word it makes
 // is cheaper by more than kSplitCost than the best word without it.
 inline constexpr Param kSplitCost{"split_cost", 1, "half steps",
-                                  "a cut's word must be cheaper than this by more"};
+                                  "a cut is taken where its word is cheaper by more than this"};
 inline constexpr Param kMidCapitalCost{
     "mid_capital_cost", 3, "half steps",
     "a capital first letter inside a sentence, as a cut weighs it"};
@@ -45,11 +46,13 @@ inline constexpr Param kMidCapitalCost{
 // --- the trigrams, where no listed word fits (trigram_choice, char_trigrams) ---
 
 inline constexpr Param kTrigramDepth{"trigram_depth", size_t{3}, "candidates",
-                                     "looked at per character by the trigrams"};
-inline constexpr Param kTrigramPlaceCost{"trigram_place_cost", 2.0, "nats per place",
-                                         "a candidate's place down, against the trigrams"};
-inline constexpr Param kTrigramNatCost{"trigram_nat_cost", 2.0, "nats per nat",
-                                       "a candidate's probability below the reading's"};
+                                     "candidates looked at per character by the trigrams"};
+inline constexpr Param kTrigramPlaceCost{
+    "trigram_place_cost", 2.0, "nats per place",
+    "a candidate's place down, against the trigrams' likelihood"};
+inline constexpr Param kTrigramNatCost{
+    "trigram_nat_cost", 2.0, "nats per nat",
+    "a candidate's probability below the reading's, for the trigrams"};
 inline constexpr Param kTrigramCaseChangeNats{"trigram_case_change_nats", 3.0, "nats",
                                               "a change of case within a word, for the trigrams"};
 inline constexpr Param kTrigramSmoothing{
@@ -67,7 +70,7 @@ inline constexpr Param kPartedGap{"parted_gap", 0.8, "share of the line's middle
 // Running text read right has about 0.8 to 0.9 of its characters in listed
 // words; a page whose letters fell apart has far fewer.
 inline constexpr Param kListedLength{"listed_length", size_t{3}, "letters",
-                                     "a listed word counts toward the share from this length"};
+                                     "listed words this long or longer count toward the share"};
 inline constexpr Param kRereadBelow{"reread_below", 0.7, "share of characters in listed words",
                                     "a page below this is read a second time"};
 // Less is within what a word or two read either way moves the score.
