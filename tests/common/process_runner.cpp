@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace match::testing {
 namespace {
@@ -69,10 +73,25 @@ ProcessResult run_process(const std::vector<std::string>& argv, const std::strin
     return r;
 }
 
+// The folders a test made, taken away when its process ends (kept when
+// MATCH_KEEP_TEST_DIRS is set, to look at what a failing test left); a
+// forked child that exits leaves them to the process that made them.
+struct TempDirs {
+    std::vector<std::string> made;
+    pid_t owner = getpid();
+    ~TempDirs() {
+        if (getpid() != owner || std::getenv("MATCH_KEEP_TEST_DIRS") != nullptr) return;
+        std::error_code ec;
+        for (const std::string& dir : made) std::filesystem::remove_all(dir, ec);
+    }
+};
+
 std::string make_temp_dir() {
+    static TempDirs dirs;
     std::string tmpl =
         std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/match-test-XXXXXX";
     if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    dirs.made.push_back(tmpl);
     return tmpl;
 }
 
