@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "image/pdf_pages.h"
 
@@ -97,9 +98,13 @@ PixHandle read_grey_page(const ImageInput& input, int index, std::optional<doubl
     if (is_pdf(input)) return render_pdf_page(input, index, pdf_dpi);
     const int format = file_format(input);
     if (index == 0) check_header(input);
-    PixHandle grey = luminance(read_pix(input, index, format));
-    if (!grey) throw page_error(input.name, index, "the image cannot be decoded");
-    check_size(input.name, index, pixGetWidth(grey.get()), pixGetHeight(grey.get()));
+    return grey_page_of(read_pix(input, index, format), input.name, index);
+}
+
+PixHandle grey_page_of(PixHandle decoded, const std::string& path, int index) {
+    PixHandle grey = luminance(std::move(decoded));
+    if (!grey) throw page_error(path, index, "the image cannot be decoded");
+    check_size(path, index, pixGetWidth(grey.get()), pixGetHeight(grey.get()));
     return grey;
 }
 

@@ -32,6 +32,10 @@ PixHandle read_grey_page(const std::string& path, int index);
 int count_pages(const ImageInput& input);
 PixHandle read_grey_page(const ImageInput& input, int index, std::optional<double> pdf_dpi = {});
 
+// A decoded image as 8-bit luminance, a transparent background made white,
+// refused (naming path and page) when larger than kMaxPagePixels.
+PixHandle grey_page_of(PixHandle decoded, const std::string& path, int index);
+
 // "page N of PATH: why".
 std::string page_error_text(const std::string& path, int index, const std::string& why);
 
