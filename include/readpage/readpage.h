@@ -142,6 +142,11 @@ class READPAGE_API Reader {
                                    const std::string& name = "buffer");
     Page read_pixels(const Pixels& pixels, const std::string& name = "pixels");
 
+    // The template set's file the reader reads with, and its word list's
+    // (empty when words are read by their shapes alone).
+    std::string templates_path() const;
+    std::string word_list_path() const;
+
   private:
     struct State;
     std::unique_ptr<State> state_;

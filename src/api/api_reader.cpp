@@ -69,6 +69,14 @@ Page Reader::read_pixels(const Pixels& pixels, const std::string& name) {
     });
 }
 
+std::string Reader::templates_path() const {
+    return state_->session.templates_path();
+}
+
+std::string Reader::word_list_path() const {
+    return state_->session.lexicon_path();
+}
+
 std::vector<Page> read(const std::string& path, const Settings& settings) {
     return Reader(settings).read(path);
 }

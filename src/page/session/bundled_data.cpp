@@ -12,7 +12,7 @@ std::string bundled_data_dir(const std::string& named, const std::vector<std::st
     std::error_code ec;
     for (const std::string& dir : candidates)
         if (std::filesystem::is_regular_file(std::filesystem::path(dir) / kBundledMark, ec))
-            return dir;
+            return std::filesystem::path(dir).lexically_normal().string();
     return candidates.empty() ? std::string("data") : candidates.back();
 }
 
