@@ -6,7 +6,6 @@
 // (__init__.py) turns them into its classes.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
-
 #include <readpage/readpage.h>
 
 #include <map>
@@ -31,8 +30,8 @@ py::dict box(const readpage::Box& b) {
 py::dict char_dict(const readpage::Char& c) {
     py::list candidates;
     for (const readpage::Candidate& k : c.candidates)
-        candidates.append(py::dict(py::arg("text") = k.text,
-                                   py::arg("confidence") = py::cast(k.confidence)));
+        candidates.append(
+            py::dict(py::arg("text") = k.text, py::arg("confidence") = py::cast(k.confidence)));
     return py::dict(py::arg("text") = c.text, py::arg("box") = box(c.box),
                     py::arg("confidence") = c.confidence, py::arg("candidates") = candidates);
 }
@@ -48,9 +47,8 @@ py::dict line_dict(const readpage::Line& l) {
     py::list words;
     for (const readpage::Word& w : l.words) words.append(word_dict(w));
     return py::dict(py::arg("box") = box(l.box), py::arg("baseline_row") = l.baseline.row,
-                    py::arg("baseline_slope") = l.baseline.slope,
-                    py::arg("x_height") = l.x_height, py::arg("cap_height") = l.cap_height,
-                    py::arg("words") = words);
+                    py::arg("baseline_slope") = l.baseline.slope, py::arg("x_height") = l.x_height,
+                    py::arg("cap_height") = l.cap_height, py::arg("words") = words);
 }
 
 py::dict page_dict(const readpage::Page& p) {
@@ -62,8 +60,8 @@ py::dict page_dict(const readpage::Page& p) {
     }
     return py::dict(py::arg("source") = p.source, py::arg("index") = p.index,
                     py::arg("width") = p.width, py::arg("height") = p.height,
-                    py::arg("skew_degrees") = p.skew_degrees,
-                    py::arg("sauvola_k") = p.sauvola_k, py::arg("blocks") = blocks);
+                    py::arg("skew_degrees") = p.skew_degrees, py::arg("sauvola_k") = p.sauvola_k,
+                    py::arg("blocks") = blocks);
 }
 
 struct Pages {
@@ -90,7 +88,8 @@ Pages read_pixels(readpage::Reader& reader, const py::buffer& data, int channels
     const auto height = static_cast<int>(info.shape[0]), width = static_cast<int>(info.shape[1]);
     const bool packed = info.strides[1] == channels && (info.ndim == 2 || info.strides[2] == 1);
     if (!packed || info.strides[0] < 0)
-        throw readpage::Error("pixels: the array's rows must be contiguous (numpy.ascontiguousarray)");
+        throw readpage::Error(
+            "pixels: the array's rows must be contiguous (numpy.ascontiguousarray)");
     const readpage::Pixels px{static_cast<const std::uint8_t*>(info.ptr), width, height,
                               static_cast<std::size_t>(info.strides[0]),
                               static_cast<readpage::PixelFormat>(channels)};

@@ -20,8 +20,8 @@ static int parse_and_run(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     // Installed, the program finds its data in share/readpage beside bin/;
     // in the build tree, in the source tree's data/.
-    const std::string data =
-        match::bundled_data_dir({}, {match::program_folder() + "/../share/readpage", MATCH_DATA_DIR});
+    const std::string data = match::bundled_data_dir(
+        {}, {match::program_folder() + "/../share/readpage", MATCH_DATA_DIR});
     return match::read_pages(match::readpage::run_settings(options, data));
 }
 

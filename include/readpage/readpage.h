@@ -45,9 +45,9 @@ struct Candidate {
 };
 
 struct Char {
-    std::string text;        // one character, UTF-8 (U+FFFD when unknown)
+    std::string text;  // one character, UTF-8 (U+FFFD when unknown)
     Box box;
-    float confidence = 0.f;  // 0 to 1
+    float confidence = 0.f;             // 0 to 1
     std::vector<Candidate> candidates;  // best first
 };
 
@@ -92,17 +92,17 @@ struct Page {
 enum class Layout { page, sparse, single_line, single_word, single_char };
 
 struct Settings {
-    std::string templates = "page";  // a bundled set's name, or a support file
-    std::string ranker;              // a model file, "none", or empty: the set's own
-    std::string word_list;           // empty: /usr/share/dict/american-english
-    bool word_context = true;        // false: every character by its shape alone
-    std::string data_dir;            // empty: the installation's share/readpage
-    std::optional<int> threshold;    // a fixed binarisation level, 1 to 255
-    std::optional<double> sauvola_k; // none: chosen per page
+    std::string templates = "page";   // a bundled set's name, or a support file
+    std::string ranker;               // a model file, "none", or empty: the set's own
+    std::string word_list;            // empty: /usr/share/dict/american-english
+    bool word_context = true;         // false: every character by its shape alone
+    std::string data_dir;             // empty: the installation's share/readpage
+    std::optional<int> threshold;     // a fixed binarisation level, 1 to 255
+    std::optional<double> sauvola_k;  // none: chosen per page
     bool deskew = true, reread = true, split = true, merge = true, adapt = false;
     Layout layout = Layout::page;
-    std::optional<double> pdf_dpi;   // none: each PDF page's scan resolution
-    int threads = 0;                 // 0: one per core
+    std::optional<double> pdf_dpi;  // none: each PDF page's scan resolution
+    int threads = 0;                // 0: one per core
 };
 
 // A setting by its name as the program's option has it, without the

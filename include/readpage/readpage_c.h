@@ -28,8 +28,7 @@ READPAGE_C_API const char* readpage_last_error(void);
 READPAGE_C_API readpage_settings* readpage_settings_new(void);
 /* A setting by name, as readpage::set_setting; 0, or -1 when the name or
  * the value is not known. */
-READPAGE_C_API int readpage_settings_set(readpage_settings* s, const char* name,
-                                         const char* value);
+READPAGE_C_API int readpage_settings_set(readpage_settings* s, const char* name, const char* value);
 READPAGE_C_API void readpage_settings_free(readpage_settings* s);
 
 /* Loads the templates and the word list; settings may be NULL. */

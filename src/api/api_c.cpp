@@ -54,7 +54,8 @@ readpage_pages* pages_of(std::vector<readpage::Page> pages) {
                 for (size_t w = 0; w < line.words.size(); ++w)
                     for (const readpage::Char& c : line.words[w].chars) {
                         std::string candidates;
-                        for (const readpage::Candidate& cand : c.candidates) candidates += cand.text;
+                        for (const readpage::Candidate& cand : c.candidates)
+                            candidates += cand.text;
                         out->chars.push_back({int(p), int(b), int(l), int(w), &c, candidates});
                     }
             }
@@ -101,7 +102,9 @@ void readpage_settings_free(readpage_settings* s) {
 
 readpage_reader* readpage_reader_new(const readpage_settings* s) {
     return guarded(
-        [&] { return new readpage_reader{readpage::Reader(s ? s->settings : readpage::Settings{})}; },
+        [&] {
+            return new readpage_reader{readpage::Reader(s ? s->settings : readpage::Settings{})};
+        },
         static_cast<readpage_reader*>(nullptr));
 }
 
@@ -173,9 +176,17 @@ int readpage_char_at(const readpage_pages* p, size_t i, readpage_char_info* out)
         return -1;
     }
     const CharEntry& e = p->chars[i];
-    *out = {e.page,          e.block,          e.line,           e.word,
-            e.ch->box.left,  e.ch->box.top,    e.ch->box.width,  e.ch->box.height,
-            e.ch->confidence, e.ch->text.c_str(), e.candidates.c_str()};
+    *out = {e.page,
+            e.block,
+            e.line,
+            e.word,
+            e.ch->box.left,
+            e.ch->box.top,
+            e.ch->box.width,
+            e.ch->box.height,
+            e.ch->confidence,
+            e.ch->text.c_str(),
+            e.candidates.c_str()};
     return 0;
 }
 

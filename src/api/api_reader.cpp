@@ -55,17 +55,20 @@ std::vector<Page> Reader::read(const std::string& path) {
 std::vector<Page> Reader::read_encoded(std::span<const std::uint8_t> bytes,
                                        const std::string& name) {
     return guarded([&] {
-        return read_input(state_->session,
-                          match::bytes_input(name, std::vector<uint8_t>(bytes.begin(), bytes.end())));
+        return read_input(
+            state_->session,
+            match::bytes_input(name, std::vector<uint8_t>(bytes.begin(), bytes.end())));
     });
 }
 
 Page Reader::read_pixels(const Pixels& pixels, const std::string& name) {
     return guarded([&] {
-        const match::PixHandle grey = match::pixel_page(
-            {pixels.data, pixels.width, pixels.height, pixels.stride, static_cast<int>(pixels.format)},
-            name);
-        return match::api::public_page(state_->session.read_grey(grey.get(), name, 0).page, name, 0);
+        const match::PixHandle grey =
+            match::pixel_page({pixels.data, pixels.width, pixels.height, pixels.stride,
+                               static_cast<int>(pixels.format)},
+                              name);
+        return match::api::public_page(state_->session.read_grey(grey.get(), name, 0).page, name,
+                                       0);
     });
 }
 

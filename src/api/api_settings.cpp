@@ -111,7 +111,8 @@ void set_setting(Settings& s, std::string_view name, std::string_view v) {
     if (name == "adapt") return void(s.adapt = flag(name, v));
     if (name == "threshold") return void(s.threshold = number(name, v, 1, 255));
     if (name == "sauvola_k") return void(s.sauvola_k = number(name, v, 0.01, 1.0));
-    if (name == "pdf_dpi") return void(s.pdf_dpi = number(name, v, match::kMinPdfDpi, match::kMaxPdfDpi));
+    if (name == "pdf_dpi")
+        return void(s.pdf_dpi = number(name, v, match::kMinPdfDpi, match::kMaxPdfDpi));
     if (name == "threads") return void(s.threads = number(name, v, 0, 1024));
     if (name == "layout") return void(s.layout = match::api::layout_named(v));
     throw Error("setting " + std::string(name) + ": no such setting");

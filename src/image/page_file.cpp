@@ -23,9 +23,9 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // The input as a stream Leptonica reads: the file, or its bytes.
 File open_stream(const ImageInput& input) {
-    File f(input.bytes ? fmemopen(const_cast<uint8_t*>(input.bytes->data()), input.bytes->size(),
-                                  "rb")
-                       : std::fopen(input.name.c_str(), "rb"));
+    File f(input.bytes
+               ? fmemopen(const_cast<uint8_t*>(input.bytes->data()), input.bytes->size(), "rb")
+               : std::fopen(input.name.c_str(), "rb"));
     if (!f)
         throw std::runtime_error("cannot open image " + input.name + ": " + std::strerror(errno));
     return f;
@@ -68,10 +68,10 @@ PixHandle read_pix(const ImageInput& input, int index, int format) {
 // The header's size of the first page, checked before the page is decoded.
 void check_header(const ImageInput& input) {
     l_int32 hf = 0, w = 0, h = 0, bps = 0, spp = 0, cmap = 0;
-    const bool read = input.bytes ? pixReadHeaderMem(input.bytes->data(), input.bytes->size(), &hf,
-                                                     &w, &h, &bps, &spp, &cmap) == 0
-                                  : pixReadHeader(input.name.c_str(), &hf, &w, &h, &bps, &spp,
-                                                  &cmap) == 0;
+    const bool read = input.bytes
+                          ? pixReadHeaderMem(input.bytes->data(), input.bytes->size(), &hf, &w, &h,
+                                             &bps, &spp, &cmap) == 0
+                          : pixReadHeader(input.name.c_str(), &hf, &w, &h, &bps, &spp, &cmap) == 0;
     if (read) check_size(input.name, 0, w, h);
 }
 

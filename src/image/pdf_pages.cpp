@@ -76,16 +76,18 @@ bool pdf_page_has_text(const ImageInput& input, int index) {
 PixHandle render_pdf_page(const ImageInput& input, int index, std::optional<double> dpi) {
     const std::unique_ptr<poppler::document> doc = open_pdf(input);
     const std::unique_ptr<poppler::page> page = open_page(*doc, input, index);
-    const double res = std::clamp(dpi ? *dpi : largest_image_dpi(input, index).value_or(kPdfDefaultDpi),
-                                  kMinPdfDpi, kMaxPdfDpi);
+    const double res =
+        std::clamp(dpi ? *dpi : largest_image_dpi(input, index).value_or(kPdfDefaultDpi),
+                   kMinPdfDpi, kMaxPdfDpi);
     const poppler::rectf size = page->page_rect();
-    const double w = std::ceil(size.width() * res / 72.0), h = std::ceil(size.height() * res / 72.0);
+    const double w = std::ceil(size.width() * res / 72.0),
+                 h = std::ceil(size.height() * res / 72.0);
     if (w * h > double(kMaxPagePixels))
-        throw std::runtime_error(page_error_text(
-            input.name, index,
-            std::to_string(int64_t(w)) + " x " + std::to_string(int64_t(h)) + " pixels at " +
-                std::to_string(int(std::lround(res))) + " dpi, more than the limit of " +
-                std::to_string(kMaxPagePixels)));
+        throw std::runtime_error(
+            page_error_text(input.name, index,
+                            std::to_string(int64_t(w)) + " x " + std::to_string(int64_t(h)) +
+                                " pixels at " + std::to_string(int(std::lround(res))) +
+                                " dpi, more than the limit of " + std::to_string(kMaxPagePixels)));
     poppler::page_renderer renderer;
     renderer.set_image_format(poppler::image::format_gray8);
     renderer.set_render_hint(poppler::page_renderer::antialiasing, true);

@@ -1,11 +1,10 @@
 #include "image/pdf_resolution.h"
 
+#include <cmath>
+#include <exception>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
-
-#include <cmath>
-#include <exception>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -46,8 +45,10 @@ class ImageFinder : public QPDFObjectHandle::ParserCallbacks {
         const std::string op = obj.getOperatorValue();
         if (op == "q") ctm_.push_back(ctm_.back());
         if (op == "Q" && ctm_.size() > 1) ctm_.pop_back();
-        if (op == "cm" && operands_.size() == 6) ctm_.back() = then(matrix_of(operands_), ctm_.back());
-        if (op == "Do" && operands_.size() == 1 && operands_[0].isName()) draw(operands_[0].getName());
+        if (op == "cm" && operands_.size() == 6)
+            ctm_.back() = then(matrix_of(operands_), ctm_.back());
+        if (op == "Do" && operands_.size() == 1 && operands_[0].isName())
+            draw(operands_[0].getName());
         operands_.clear();
     }
     void handleEOF() override {}
@@ -77,8 +78,8 @@ class ImageFinder : public QPDFObjectHandle::ParserCallbacks {
         const double pixels = w.getNumericValue() * h.getNumericValue();
         if (pixels <= largest_.pixels) return;
         largest_.pixels = pixels;
-        largest_.dpi = std::max(w.getNumericValue() * 72.0 / across,
-                                h.getNumericValue() * 72.0 / down);
+        largest_.dpi =
+            std::max(w.getNumericValue() * 72.0 / across, h.getNumericValue() * 72.0 / down);
     }
 
     void form(QPDFObjectHandle x) {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "input/utf8.h"
-
 #include "page/outputs/markup.h"
 #include "page/outputs/page_writer.h"
 
@@ -63,8 +62,7 @@ std::string line_element(const ReadLine& line, const std::string& number) {
         for (size_t c = 0; c < n; ++c) text += encode_utf8(word.chars[c].ch);
         out += string_element(sid, text, hyphen ? box_of(word.chars, 0, n) : word.box,
                               word_confidence(word));
-        if (hyphen)
-            out += "       <HYP CONTENT=\"-\" " + place(word.chars.back().box) + "/>\n";
+        if (hyphen) out += "       <HYP CONTENT=\"-\" " + place(word.chars.back().box) + "/>\n";
     }
     return out + "      </TextLine>\n";
 }

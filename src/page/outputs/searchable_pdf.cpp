@@ -1,16 +1,15 @@
 #include "page/outputs/searchable_pdf.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <qpdf/Pl_Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -208,8 +207,14 @@ struct SearchablePdf::Document {
         for (size_t from = 0; from < chars.size(); from += 100) {
             const size_t to = std::min(chars.size(), from + 100);
             map += std::to_string(to - from) + " beginbfchar\n";
+            // Appended piece by piece: g++ 12 warns wrongly on a literal
+            // plus a string here.
             for (size_t i = from; i < to; ++i)
-                map += "<" + hex_byte(int(i + 1)) + "> <" + utf16_hex(chars[i]) + ">\n";
+                map.append("<")
+                    .append(hex_byte(int(i + 1)))
+                    .append("> <")
+                    .append(utf16_hex(chars[i]))
+                    .append(">\n");
             map += "endbfchar\n";
         }
         map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
@@ -234,10 +239,9 @@ struct SearchablePdf::Document {
             widths += std::to_string(kGlyphWidth) + " ";
         }
         return {pdf.makeIndirectObject(procs),
-                pdf.makeIndirectObject(QPDFObjectHandle::parse(
-                    "<< /Type /Encoding /Differences " + differences + "] >>")),
-                pdf.makeIndirectObject(QPDFObjectHandle::parse(widths + "]")),
-                to_unicode(chars)};
+                pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Encoding /Differences " +
+                                                               differences + "] >>")),
+                pdf.makeIndirectObject(QPDFObjectHandle::parse(widths + "]")), to_unicode(chars)};
     }
 
     void fill_font(const FontKey& k, QPDFObjectHandle font, const GroupObjects& g) {

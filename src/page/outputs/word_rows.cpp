@@ -47,7 +47,8 @@ std::vector<WordRow> word_rows(const ReadPage& page, int page_number) {
 }
 
 std::string word_table_heading() {
-    return "level\tpage_num\tblock_num\tpar_num\tline_num\tword_num\tleft\ttop\twidth\theight\tconf\t"
+    return "level\tpage_num\tblock_num\tpar_num\tline_num\tword_"
+           "num\tleft\ttop\twidth\theight\tconf\t"
            "text\n";
 }
 

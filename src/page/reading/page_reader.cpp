@@ -1,11 +1,11 @@
 #include "page/reading/page_reader.h"
 
 #include "page/layout/layout_mode.h"
-#include "page/reading/one_word_lines.h"
 #include "page/reading/adaptation_pass.h"
 #include "page/reading/broken_letters.h"
 #include "page/reading/char_readings.h"
 #include "page/reading/first_reading.h"
+#include "page/reading/one_word_lines.h"
 #include "page/reading/pass_context.h"
 #include "page/reading/touching_letters.h"
 #include "page/reading/word_list_cuts.h"

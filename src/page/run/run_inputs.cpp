@@ -15,9 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kImageEndings[] = {".png", ".tif", ".tiff", ".jpg", ".jpeg",
-                                         ".pnm", ".pbm", ".pgm",  ".ppm", ".bmp",
-                                         ".gif", ".webp", ".jp2", ".pdf"};
+constexpr const char* kImageEndings[] = {".png", ".tif", ".tiff", ".jpg", ".jpeg", ".pnm", ".pbm",
+                                         ".pgm", ".ppm", ".bmp",  ".gif", ".webp", ".jp2", ".pdf"};
 
 std::vector<uint8_t> standard_input() {
     std::vector<uint8_t> bytes;

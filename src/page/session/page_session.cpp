@@ -37,10 +37,9 @@ ReaderSettings reader_for(ReaderSettings reader, const Lexicon& lexicon) {
 ReadingSession::ReadingSession(SessionSettings settings)
     : settings_(std::move(settings)),
       lexicon_path_(lexicon_path_for(settings_)),
-      loading_(std::async(std::launch::async,
-                          [path = lexicon_path_] {
-                              return path.empty() ? Lexicon() : load_lexicon(path);
-                          })
+      loading_(std::async(
+                   std::launch::async,
+                   [path = lexicon_path_] { return path.empty() ? Lexicon() : load_lexicon(path); })
                    .share()),
       templates_(session_templates(settings_)),
       pool_(settings_.threads) {}

@@ -45,12 +45,10 @@ TEST(WordFormats, TheWordTableHasARowPerLevelWithTheWordsConfidence) {
         int block, paragraph, line, word, confidence;
         std::string text;
     };
-    const Expected expected[] = {{RowLevel::page, 0, 0, 0, 0, -1, ""},
-                                 {RowLevel::block, 1, 0, 0, 0, -1, ""},
-                                 {RowLevel::paragraph, 1, 1, 0, 0, -1, ""},
-                                 {RowLevel::line, 1, 1, 1, 0, -1, ""},
-                                 {RowLevel::word, 1, 1, 1, 1, 90, "read"},
-                                 {RowLevel::word, 1, 1, 1, 2, 50, "con-"}};
+    const Expected expected[] = {
+        {RowLevel::page, 0, 0, 0, 0, -1, ""},      {RowLevel::block, 1, 0, 0, 0, -1, ""},
+        {RowLevel::paragraph, 1, 1, 0, 0, -1, ""}, {RowLevel::line, 1, 1, 1, 0, -1, ""},
+        {RowLevel::word, 1, 1, 1, 1, 90, "read"},  {RowLevel::word, 1, 1, 1, 2, 50, "con-"}};
     ASSERT_EQ(rows.size(), std::size(expected));
     for (size_t i = 0; i < rows.size(); ++i) {
         const Expected& e = expected[i];
