@@ -27,6 +27,7 @@ auto guarded(Body&& body) {
 std::vector<Page> read_input(match::ReadingSession& session, const match::ImageInput& input) {
     const int n = match::count_pages(input);
     std::vector<Page> pages;
+    pages.reserve(size_t(n));
     for (int i = 0; i < n; ++i)
         pages.push_back(match::api::public_page(session.read(input, i).page, input.name, i));
     return pages;

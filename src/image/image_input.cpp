@@ -51,7 +51,8 @@ std::vector<uint8_t> input_bytes(const ImageInput& input) {
     File f = open_input(input.name);
     std::vector<uint8_t> out;
     uint8_t chunk[1 << 16];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0;)
+    for (size_t n = std::fread(chunk, 1, sizeof chunk, f.get()); n > 0;
+         n = std::fread(chunk, 1, sizeof chunk, f.get()))
         out.insert(out.end(), chunk, chunk + n);
     if (std::ferror(f.get()) != 0)
         throw std::runtime_error("cannot read image " + input.name + ": " + std::strerror(errno));

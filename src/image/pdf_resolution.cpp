@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <qpdf/JSON.hh>  // complete before the headers that hold it
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -34,8 +35,8 @@ struct Largest {
 
 class ImageFinder : public QPDFObjectHandle::ParserCallbacks {
   public:
-    ImageFinder(QPDFObjectHandle resources, Linear start, int depth, Largest& largest)
-        : resources_(std::move(resources)), ctm_{start}, depth_(depth), largest_(largest) {}
+    ImageFinder(const QPDFObjectHandle& resources, Linear start, int depth, Largest& largest)
+        : resources_(resources), ctm_{start}, depth_(depth), largest_(largest) {}
 
     void handleObject(QPDFObjectHandle obj) override {
         if (!obj.isOperator()) {

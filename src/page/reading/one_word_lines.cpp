@@ -15,7 +15,8 @@ void make_one_word_lines(ReadPage& page) {
                 whole.chars.insert(whole.chars.end(), std::make_move_iterator(w.chars.begin()),
                                    std::make_move_iterator(w.chars.end()));
             }
-            l.words.assign(1, std::move(whole));
+            l.words.clear();
+            l.words.push_back(std::move(whole));
         }
 }
 

@@ -21,7 +21,8 @@ constexpr const char* kImageEndings[] = {".png", ".tif", ".tiff", ".jpg", ".jpeg
 std::vector<uint8_t> standard_input() {
     std::vector<uint8_t> bytes;
     uint8_t chunk[1 << 16];
-    for (ssize_t n; (n = read(STDIN_FILENO, chunk, sizeof chunk)) != 0;) {
+    for (ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk); n != 0;
+         n = read(STDIN_FILENO, chunk, sizeof chunk)) {
         if (n < 0) throw std::runtime_error("cannot read standard input");
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
