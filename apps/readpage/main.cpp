@@ -1,10 +1,12 @@
 // readpage: pages of text (scanned or photographed images) to their text on
 // standard output, UTF-8: lines in reading order, one space between words,
-// a blank line between blocks, a form feed between pages.
+// a blank line between blocks, a form feed between pages; beside it the
+// TSV, word table, hOCR, ALTO, searchable PDF and report outputs.
 #include <CLI/CLI.hpp>
 
 #include "options.h"
 #include "page/run/page_run.h"
+#include "page/session/bundled_data.h"
 #include "platform/tool_main.h"
 
 #ifndef MATCH_DATA_DIR
@@ -16,7 +18,11 @@ static int parse_and_run(int argc, char** argv) {
     match::readpage::Options options;
     match::readpage::add_options(app, options);
     CLI11_PARSE(app, argc, argv);
-    return match::read_pages(match::readpage::run_settings(options, MATCH_DATA_DIR));
+    // Installed, the program finds its data in share/readpage beside bin/;
+    // in the build tree, in the source tree's data/.
+    const std::string data = match::bundled_data_dir(
+        {}, {match::program_folder() + "/../share/readpage", MATCH_DATA_DIR});
+    return match::read_pages(match::readpage::run_settings(options, data));
 }
 
 int main(int argc, char** argv) {

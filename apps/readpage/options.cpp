@@ -3,12 +3,47 @@
 #include <cstdio>
 
 #include "page/outputs/parameter_list.h"
+#include "image/pdf_pages.h"
 #include "state/version.h"
 
 namespace match::readpage {
 
+namespace {
+
+struct NamedLayout {
+    const char* name;
+    LayoutMode mode;
+};
+constexpr NamedLayout kLayouts[] = {{"page", LayoutMode::page},
+                                    {"sparse", LayoutMode::sparse},
+                                    {"single-line", LayoutMode::line},
+                                    {"single-word", LayoutMode::word},
+                                    {"single-char", LayoutMode::character}};
+
+constexpr const char* kFooter =
+    "Inputs: an image file (PNG, TIFF of any number of pages, PNM, JPEG, ...), a PDF (each page\n"
+    "rendered at its scan's resolution), - for one image or PDF on standard input, a folder for\n"
+    "every image and PDF in it in name order, or @LIST for the paths listed one a line in LIST.\n"
+    "The text goes to standard output: a blank line between blocks, a form feed between pages.\n"
+    "\n"
+    "Exit status: 0 every page was read; 1 a page was refused (each refusal is a line on\n"
+    "standard error; the other pages are read and every output is written), or the run could\n"
+    "not start or finish (templates or word list unreadable, an output naming an input, an\n"
+    "output that cannot be written: nothing is written then); 104 to 109 a command line that\n"
+    "cannot be used (a value not a number, out of range, a missing PAGE, an unknown option).";
+
+}  // namespace
+
+LayoutMode layout_mode(const std::string& name) {
+    for (const NamedLayout& l : kLayouts)
+        if (name == l.name) return l.mode;
+    return LayoutMode::page;
+}
+
 void add_options(CLI::App& app, Options& s) {
-    app.add_option("PAGE", s.pages, "page images (PNG, TIFF, PNM, JPEG, ...)")->required();
+    app.add_option("PAGE", s.pages,
+                   "inputs: image files, PDFs, - (standard input), folders, @LIST (see below)")
+        ->required();
     app.add_option("--templates", s.templates,
                    "support file, or the name of a bundled set: page (the default) or mixed");
     app.add_option("--threshold", s.threshold,
@@ -70,6 +105,30 @@ void add_options(CLI::App& app, Options& s) {
     app.add_flag("--no-context", s.no_context, "read every character by its shape alone");
     app.add_flag("--no-split", s.no_split, "leave touching characters as one");
     app.add_flag("--no-merge", s.no_merge, "leave the pieces of a broken letter apart");
+    app.add_option("--tsv-words", s.tsv_words,
+                   "write the word table to this file (TSV: level page_num block_num par_num "
+                   "line_num word_num left top width height conf text)");
+    app.add_option("--alto", s.alto, "write the pages as ALTO v4 XML to this file");
+    app.add_option("--pdf", s.pdf,
+                   "write a searchable PDF to this file: each page's image with its words as "
+                   "invisible text on their boxes");
+    std::vector<std::string> layouts;
+    for (const NamedLayout& l : kLayouts) layouts.emplace_back(l.name);
+    app.add_option("--layout", s.layout,
+                   "what the image holds: page (blocks and columns, the default), sparse (text "
+                   "anywhere, each line its own block), single-line, single-word or single-char "
+                   "(an image cropped to one)")
+        ->check(CLI::IsMember(layouts));
+    app.add_option("--dpi", s.dpi,
+                   "render a PDF's pages at this resolution (default: the resolution of each "
+                   "page's largest image, 300 without one)")
+        ->check(CLI::Range(kMinPdfDpi, kMaxPdfDpi));
+    app.add_flag("--skip-text", s.skip_text,
+                 "pass over a PDF's pages that already hold text, with a note (default: read "
+                 "them all the same)");
+    app.add_option("--data", s.data,
+                   "folder of the bundled template sets and models (default: share/readpage of "
+                   "the installation, else the source tree's data/)");
     app.add_flag("--adapt", s.adapt,
                  "read again what was not read with confidence, with templates made from the "
                  "page's own confidently read characters");
@@ -84,35 +143,43 @@ void add_options(CLI::App& app, Options& s) {
         },
         "print every stage's tuning values (stage, name, value, unit and reason) and exit");
     app.set_version_flag("--version", std::string("readpage ") + kVersion);
+    app.footer(kFooter);
 }
 
 RunSettings run_settings(const Options& s, const std::string& data_dir) {
     RunSettings run;
     run.pages = s.pages;
-    run.templates = s.templates;
-    run.ranker = s.ranker;
-    run.lexicon = s.lexicon;
-    run.context = !s.no_context;
-    run.data_dir = data_dir;
-    run.cascade = !s.no_cascade;
-    run.cascade_sure = s.cascade;
-    run.cascade_doubt = s.cascade_doubt;
+    SessionSettings& r = run.reading;
+    r.templates = s.templates;
+    r.ranker = s.ranker;
+    r.lexicon = s.lexicon;
+    r.context = !s.no_context;
+    r.data_dir = s.data.empty() ? data_dir : s.data;
+    r.cascade = !s.no_cascade;
+    r.cascade_sure = s.cascade;
+    r.cascade_doubt = s.cascade_doubt;
     if (s.no_prefilter)
-        run.prefilter = {};
+        r.prefilter = {};
     else
-        run.prefilter = {static_cast<size_t>(s.prefilter), static_cast<size_t>(s.prefilter_doubt)};
-    if (s.threshold > 0) run.binarise.threshold = s.threshold;
-    if (s.sauvola > 0.0) run.binarise.sauvola_factor = s.sauvola;
-    run.binarise.deskew = !s.no_deskew;
-    run.reader.adapt = s.adapt;
-    run.reader.split = !s.no_split;
-    run.reader.merge = !s.no_merge;
-    run.reader.reread = !s.no_reread;
-    run.threads = s.threads;
+        r.prefilter = {static_cast<size_t>(s.prefilter), static_cast<size_t>(s.prefilter_doubt)};
+    if (s.threshold > 0) r.binarise.threshold = s.threshold;
+    if (s.sauvola > 0.0) r.binarise.sauvola_factor = s.sauvola;
+    r.binarise.deskew = !s.no_deskew;
+    r.reader.adapt = s.adapt;
+    r.reader.split = !s.no_split;
+    r.reader.merge = !s.no_merge;
+    r.reader.reread = !s.no_reread;
+    r.reader.layout = layout_mode(s.layout);
+    if (s.dpi > 0.0) r.pdf_dpi = s.dpi;
+    r.threads = s.threads;
+    run.skip_text = s.skip_text;
     run.tsv = s.tsv;
     run.hocr = s.hocr;
     run.report = s.report;
     run.debug_image = s.debug_image;
+    run.tsv_words = s.tsv_words;
+    run.alto = s.alto;
+    run.pdf = s.pdf;
     return run;
 }
 

@@ -15,7 +15,11 @@ struct Options {
     std::string templates = kDefaultTemplates;
     std::string lexicon;  // empty: the first of kLexiconPaths
     std::string ranker;   // empty: a bundled set's own model
-    std::string debug_image, tsv, hocr, report;
+    std::string debug_image, tsv, hocr, report, tsv_words, alto, pdf;
+    std::string layout = "page";
+    std::string data;  // empty: the installed or the source tree's data folder
+    double dpi = 0.0;  // 0: a PDF page's scan resolution
+    bool skip_text = false;
     int threshold = 0;     // 0: Sauvola's adaptive threshold
     double sauvola = 0.0;  // 0: chosen per page
     int threads = 0;
@@ -33,7 +37,11 @@ struct Options {
 // Every option, each with its help and its limits.
 void add_options(CLI::App& app, Options& s);
 
-// The run the options ask for; data_dir holds the bundled sets.
+// The run the options ask for; data_dir holds the bundled sets unless
+// --data names another folder.
 RunSettings run_settings(const Options& s, const std::string& data_dir);
+
+// The layout modes by their names on the command line.
+LayoutMode layout_mode(const std::string& name);
 
 }  // namespace match::readpage

@@ -23,17 +23,22 @@ Bitmap to_bitmap(PIX* binary) {
 }  // namespace
 
 InkPage read_ink_page(const std::string& path, int index, const BinariseOptions& options) {
-    PixHandle grey = read_grey_page(path, index);
+    const PixHandle grey = read_grey_page(path, index);
+    return ink_page(grey.get(), options, path, index);
+}
+
+InkPage ink_page(PIX* grey, const BinariseOptions& options, const std::string& path, int index) {
     InkPage page;
-    page.source_cols = pixGetWidth(grey.get());
-    page.source_rows = pixGetHeight(grey.get());
-    BinaryPage binary = binarise_page(grey.get(), options);
+    page.source_cols = pixGetWidth(grey);
+    page.source_rows = pixGetHeight(grey);
+    page.grey.reset(pixClone(grey));
+    BinaryPage binary = binarise_page(grey, options);
     if (!binary.pix)
         throw std::runtime_error(page_error_text(path, index, "the image cannot be binarised"));
     page.sauvola_factor = binary.sauvola_factor;
     page.hairlines_joined = options.join_hairlines && !options.threshold;
     if (options.deskew) {
-        if (std::optional<Upright> upright = upright_page(grey.get(), binary.pix.get())) {
+        if (std::optional<Upright> upright = upright_page(grey, binary.pix.get())) {
             // The upright page keeps the page's k, so the choice is made once.
             BinariseOptions same = options;
             if (!same.threshold) same.sauvola_factor = binary.sauvola_factor;
@@ -41,6 +46,8 @@ InkPage read_ink_page(const std::string& path, int index, const BinariseOptions&
             if (again.pix) {
                 binary = std::move(again);
                 page.skew_degrees = upright->degrees;
+                page.grey = std::move(upright->grey);
+                pixCopyResolution(page.grey.get(), grey);
             }
         }
     }

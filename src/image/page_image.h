@@ -1,6 +1,7 @@
 // A page of an image file made a bitmap of ink: decoded (page_file.h),
 // binarised (page_binarisation.h) and turned upright when it is skewed
-// (deskew.h), the upright page binarised again with the same k.
+// (deskew.h), the upright page binarised again with the same k. The grey
+// page the ink was made from (upright) is kept beside it.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +19,14 @@ struct InkPage {
     double sauvola_factor = 0.0;    // Sauvola's k used (0 with a fixed threshold)
     bool hairlines_joined = false;  // faint thin strokes joined to the ink (join_hairlines)
     int32_t source_rows = 0, source_cols = 0;
+    PixHandle grey;  // the grey page the ink is of (turned upright when it was)
 };
 
 // Page index (from 0) of the file as ink. Throws std::runtime_error naming the
 // path, the page and the reason (undecodable, larger than kMaxPagePixels).
 InkPage read_ink_page(const std::string& path, int index, const BinariseOptions& options);
+
+// A grey page made ink; path and index name it in a refusal.
+InkPage ink_page(PIX* grey, const BinariseOptions& options, const std::string& path, int index);
 
 }  // namespace match

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/process_runner.h"
+#include "common/pty_process.h"
 #include "page/demo_pages.h"
 
 namespace match {
@@ -205,6 +206,20 @@ TEST(ReadpageProgram, ARefusedPageLeavesTheOthersRead) {
     const Result r = readpage({"--no-context", "/nonexistent/page.png", page});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, readpage({"--no-context", page}).out);
+}
+
+TEST(ReadpageProgram, TheProgressLineIsClearedBeforeTextOnTheSameTerminal) {
+    const std::string page = one_line_page(make_temp_dir());
+    testing::PtyProcess run({program_path("readpage"), "--no-context", page, page});
+    ASSERT_EQ(run.wait(), 0) << run.output();
+    const std::string& out = run.output();
+    for (const char* progress : {"readpage: page 1 of 2", "readpage: page 2 of 2"}) {
+        const size_t at = out.find(progress);
+        ASSERT_NE(at, std::string::npos) << out;
+        const std::string after = out.substr(at + std::string(progress).size(), 4);
+        EXPECT_EQ(after, "\r\033[K") << out;  // cleared before the page's text
+    }
+    EXPECT_NE(out.find("Reading a page"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -136,15 +136,19 @@ std::vector<TextLine> find_lines(const PagePieces& p) {
     for (Chain& c : chains) {
         std::vector<int32_t> members = c.tall;
         members.insert(members.end(), c.small.begin(), c.small.end());
-        TextLine line;
-        line.chars = characters(p, members);
-        for (const PageChar& ch : line.chars) line.box = box_union(line.box, ch.box);
-        lines.push_back(std::move(line));
+        lines.push_back(line_of(p, std::move(members)));
     }
     std::sort(lines.begin(), lines.end(), [](const TextLine& a, const TextLine& b) {
         return a.box.top + a.box.bottom < b.box.top + b.box.bottom;
     });
     return lines;
+}
+
+TextLine line_of(const PagePieces& p, std::vector<int32_t> members) {
+    TextLine line;
+    line.chars = characters(p, std::move(members));
+    for (const PageChar& ch : line.chars) line.box = box_union(line.box, ch.box);
+    return line;
 }
 
 }  // namespace match

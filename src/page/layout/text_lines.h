@@ -14,4 +14,8 @@ namespace match {
 
 std::vector<TextLine> find_lines(const PagePieces& pieces);
 
+// One line of the given pieces, whatever their places: for an image that
+// holds a single line.
+TextLine line_of(const PagePieces& pieces, std::vector<int32_t> members);
+
 }  // namespace match

@@ -21,12 +21,6 @@ std::string line_title(const ReadLine& l) {
            fixed(l.metrics.cap_height - l.metrics.x_height, 1);
 }
 
-int word_confidence(const ReadWord& w) {
-    double least = 1.0;
-    for (const ReadChar& c : w.chars) least = std::min(least, double{c.confidence});
-    return static_cast<int>(std::lround(100.0 * least));
-}
-
 class HocrWriter : public PageWriter {
   public:
     std::string start(const RunHeader& run) const override {

@@ -1,5 +1,7 @@
 #include "page/outputs/markup.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "input/utf8.h"
@@ -47,6 +49,12 @@ std::string alternatives_text(const ReadChar& c) {
     std::string s;
     for (char32_t a : c.alternatives) s += encode_utf8(a);
     return s;
+}
+
+int word_confidence(const ReadWord& w) {
+    double least = 1.0;
+    for (const ReadChar& c : w.chars) least = std::min(least, double{c.confidence});
+    return static_cast<int>(std::lround(100.0 * least));
 }
 
 std::string fixed(double v, int digits) {

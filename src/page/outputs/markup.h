@@ -1,7 +1,8 @@
 // The pieces of text the outputs are written with: a box as x0 y0 x1 y1
 // (the right and bottom edges just outside the ink, as hOCR has it), text
 // escaped for XML and HTML, a number with a fixed count of digits, a
-// word's text and a character's next candidates in UTF-8.
+// word's text and a character's next candidates in UTF-8, and a word's
+// confidence: its least sure character's, as a whole percentage.
 #pragma once
 
 #include <string>
@@ -16,5 +17,6 @@ std::string xml_escaped(const std::string& text);
 std::string fixed(double v, int digits);
 std::string word_text(const ReadWord& w);
 std::string alternatives_text(const ReadChar& c);
+int word_confidence(const ReadWord& w);
 
 }  // namespace match

@@ -16,7 +16,7 @@ struct RunHeader {
 };
 
 struct RunTotals {
-    int pages = 0, refused = 0;
+    int pages = 0, refused = 0, skipped = 0;  // skipped: a PDF's pages that held text
 };
 
 class PageWriter {
@@ -36,5 +36,11 @@ std::unique_ptr<PageWriter> hocr_writer();
 // JSON Lines: a line for the run, one per page with its geometry and
 // characters, one for the end.
 std::unique_ptr<PageWriter> report_writer();
+// A row per page, block, paragraph (one a block), line and word, in the
+// columns of the word table (word_rows.h).
+std::unique_ptr<PageWriter> word_tsv_writer();
+// ALTO v4 XML: pages, text blocks, lines with their baselines, strings with
+// their confidence, spaces between them and a hyphen at a line's end.
+std::unique_ptr<PageWriter> alto_writer();
 
 }  // namespace match

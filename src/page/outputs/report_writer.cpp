@@ -63,7 +63,10 @@ class ReportWriter : public PageWriter {
     }
 
     std::string end(const RunTotals& run) const override {
-        const nlohmann::json j = {{"type", "end"}, {"pages", run.pages}, {"refused", run.refused}};
+        const nlohmann::json j = {{"type", "end"},
+                                  {"pages", run.pages},
+                                  {"refused", run.refused},
+                                  {"skipped", run.skipped}};
         return j.dump() + "\n";
     }
 };

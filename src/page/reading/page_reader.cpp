@@ -1,10 +1,11 @@
 #include "page/reading/page_reader.h"
 
-#include "page/layout/page_layout.h"
+#include "page/layout/layout_mode.h"
 #include "page/reading/adaptation_pass.h"
 #include "page/reading/broken_letters.h"
 #include "page/reading/char_readings.h"
 #include "page/reading/first_reading.h"
+#include "page/reading/one_word_lines.h"
 #include "page/reading/pass_context.h"
 #include "page/reading/touching_letters.h"
 #include "page/reading/word_list_cuts.h"
@@ -16,10 +17,11 @@ namespace match {
 ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
                    const ReaderSettings& settings, WorkerPool& pool) {
     const PassContext ctx{templates, settings, pool};
-    PageRecord record = first_reading(find_layout(ink), ctx);
+    PageRecord record = first_reading(find_layout(ink, settings.layout), ctx);
     if (settings.merge) mend_broken_letters(record, ctx);
     if (settings.split) cut_touching_letters(record, ctx);
     ReadPage page = choose_readings(record, ctx);
+    if (settings.layout == LayoutMode::word) make_one_word_lines(page);
     page.rows = ink.rows;
     page.cols = ink.cols;
     if (settings.lexicon != nullptr && !settings.lexicon->empty()) {

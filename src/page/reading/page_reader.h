@@ -3,7 +3,8 @@
 // letters mended, touching letters cut, each character's reading chosen;
 // then, with a word list, the word list's cuts, the parted words joined,
 // the words read in context, and on request the page read again with its
-// own shapes. The result is a page of page/model/page_result.h.
+// own shapes. The result is a page of page/model/page_result.h. The layout
+// is found as settings.layout asks; an image of one word reads as one.
 #pragma once
 
 #include "image/raster.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "page/characters/template_ranking.h"
+#include "page/layout/layout_mode.h"
 #include "page/words/lexicon.h"
 #include "state/rank_tables.h"
 
@@ -15,6 +16,7 @@ struct ReaderSettings {
     bool merge = true;                 // pieces of a broken letter read as one where it fits better
     bool adapt = false;  // a second pass with templates from the page (needs a lexicon)
     bool reread = true;  // a page that reads badly read again from other ink
+    LayoutMode layout = LayoutMode::page;
 };
 
 }  // namespace match

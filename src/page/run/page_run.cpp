@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -12,44 +12,19 @@
 #include <utility>
 #include <vector>
 
+#include "image/pdf_pages.h"
 #include "input/output_file.h"
 #include "page/outputs/debug_image.h"
 #include "page/outputs/page_text.h"
 #include "page/outputs/page_writer.h"
-#include "page/reading/second_reading.h"
-#include "page/words/lexicon.h"
+#include "page/outputs/searchable_pdf.h"
+#include "page/run/run_inputs.h"
+#include "page/session/page_session.h"
 #include "platform/output_clash.h"
-#include "platform/worker_pool.h"
 #include "state/version.h"
 
 namespace match {
 namespace {
-
-// The named word list, or the default one; without one, a note says that
-// words are read by their shapes alone.
-Lexicon lexicon_for(const std::string& named) {
-    const std::string path = named.empty() ? default_lexicon_path() : named;
-    if (path.empty()) {
-        std::fprintf(stderr,
-                     "readpage: note: no word list at %s (Debian package wamerican); words are "
-                     "read by their shapes alone\n",
-                     kLexiconPaths[0]);
-        return {};
-    }
-    return load_lexicon(path);
-}
-
-// The word list, loaded on a thread of its own while the first page is
-// decoded and binarised; a failure to load it ends the run as before.
-struct LexiconLoad {
-    std::future<Lexicon> loading;
-    std::optional<Lexicon> loaded;
-
-    const Lexicon& get() {
-        if (!loaded) loaded = loading.get();
-        return *loaded;
-    }
-};
 
 // One of the files written beside the text, made up page by page.
 struct Output {
@@ -62,14 +37,24 @@ struct Output {
 // count of pages.
 struct RunState {
     std::vector<Output> outputs;
-    int pages = 0, refused = 0, total = 0;
+    std::optional<SearchablePdf> pdf;
+    int pages = 0, refused = 0, skipped = 0, total = 0;
     bool progress = false;  // a progress line on the terminal
+    bool text_on_terminal = false;
 };
 
-void refuse(RunState& run, const std::string& why) {
-    std::fflush(stdout);
+void clear_progress(const RunState& run) {
     if (run.progress) std::fputs("\r\033[K", stderr);
-    std::fprintf(stderr, "readpage: %s\n", why.c_str());
+}
+
+void note(const RunState& run, const std::string& what) {
+    std::fflush(stdout);
+    clear_progress(run);
+    std::fprintf(stderr, "readpage: %s\n", what.c_str());
+}
+
+void refuse(RunState& run, const std::string& why) {
+    note(run, why);
     ++run.refused;
 }
 
@@ -78,129 +63,143 @@ std::vector<Output> outputs_of(const RunSettings& s) {
     if (!s.tsv.empty()) out.push_back({s.tsv, tsv_writer(), {}});
     if (!s.hocr.empty()) out.push_back({s.hocr, hocr_writer(), {}});
     if (!s.report.empty()) out.push_back({s.report, report_writer(), {}});
+    if (!s.tsv_words.empty()) out.push_back({s.tsv_words, word_tsv_writer(), {}});
+    if (!s.alto.empty()) out.push_back({s.alto, alto_writer(), {}});
     return out;
 }
 
-// No output may name a page or another output; the debug image of every
+// No output may name an input or another output; the debug image of every
 // page counts, by its numbered name.
-void refuse_clashing_outputs(const RunSettings& s, int pages) {
-    std::vector<NamedPath> inputs, outputs;
-    for (const std::string& page : s.pages) inputs.push_back({"page", page});
+void refuse_clashing_outputs(const RunSettings& s, const std::vector<ImageInput>& inputs,
+                             int pages) {
+    std::vector<NamedPath> in, outputs;
+    for (const ImageInput& input : inputs)
+        if (!input.bytes) in.push_back({"page", input.name});
     outputs.push_back({"--tsv", s.tsv});
     outputs.push_back({"--hocr", s.hocr});
     outputs.push_back({"--report", s.report});
+    outputs.push_back({"--tsv-words", s.tsv_words});
+    outputs.push_back({"--alto", s.alto});
+    outputs.push_back({"--pdf", s.pdf});
     if (!s.debug_image.empty())
         for (int n = 1; n <= std::max(pages, 1); ++n)
             outputs.push_back({"--debug-image", numbered_png(s.debug_image, n)});
-    refuse_output_clashes(inputs, outputs);
+    refuse_output_clashes(in, outputs);
 }
 
-// The template set, with the bundled set's cheaper first reading.
-PageTemplates run_templates(const RunSettings& s) {
-    PageTemplates templates = load_template_set(s.templates, s.data_dir, s.ranker);
-    if (const std::string first = bundled_first_reading(s.templates); !first.empty() && s.cascade)
-        add_first_reading(templates, first, s.data_dir, s.cascade_sure, s.cascade_doubt,
-                          kSureCharacters.value, s.prefilter);
-    return templates;
+// The grey page the ink was made of, for the searchable PDF.
+std::vector<uint8_t> grey_levels(PIX* grey) {
+    const l_int32 w = pixGetWidth(grey), h = pixGetHeight(grey), wpl = pixGetWpl(grey);
+    std::vector<uint8_t> out(size_t(w) * size_t(h));
+    const l_uint32* data = pixGetData(grey);
+    for (l_int32 r = 0; r < h; ++r) {
+        const l_uint32* line = data + std::ptrdiff_t(r) * wpl;
+        for (l_int32 c = 0; c < w; ++c)
+            out[size_t(r) * size_t(w) + size_t(c)] = GET_DATA_BYTE(line, c);
+    }
+    return out;
 }
 
-// What every page of the run is read with.
-struct Reader {
-    const RunSettings& settings;
-    const PageTemplates& templates;
-    LexiconLoad& lexicon;
-    WorkerPool& pool;
-};
+void add_pdf_page(SearchablePdf& pdf, const InkPage& ink, const ReadPage& page) {
+    const std::vector<uint8_t> levels = grey_levels(ink.grey.get());
+    const l_int32 res = pixGetXRes(ink.grey.get());
+    pdf.add_page({pixGetHeight(ink.grey.get()), pixGetWidth(ink.grey.get()), levels,
+                  res > 0 ? double(res) : kPdfDefaultDpi},
+                 page);
+}
 
-void read_one(const PageSource& at, InkPage ink, const Reader& r, RunState& run) {
-    ReaderSettings reader = r.settings.reader;
-    reader.lexicon = &r.lexicon.get();
-    const InkSource again = [&at](const BinariseOptions& options) {
-        return read_ink_page(at.file, at.index, options);
-    };
-    const PageReading best =
-        read_page_image(std::move(ink), again, r.settings.binarise, r.templates, reader, r.pool);
+void write_page(const RunSettings& s, const PageSource& at, const PageReading& best,
+                RunState& run) {
     const ReadPage& page = best.page;
-    if (!r.settings.debug_image.empty())
-        write_debug_image(numbered_png(r.settings.debug_image, at.number), best.ink.ink, page);
+    if (!s.debug_image.empty())
+        write_debug_image(numbered_png(s.debug_image, at.number), best.ink.ink, page);
     if (page.char_count() == 0)
-        throw std::runtime_error("page " + std::to_string(at.index + 1) + " of " + at.file +
-                                 ": no text found");
+        throw std::runtime_error(page_error_text(at.file, at.index, "no text found"));
     const std::string text = page_text(page);
+    if (run.text_on_terminal) clear_progress(run);
     std::fwrite(text.data(), 1, text.size(), stdout);
+    if (run.progress) std::fflush(stdout);
     for (Output& o : run.outputs) o.text += o.writer->page(page, at);
+    if (run.pdf) add_pdf_page(*run.pdf, best.ink, page);
 }
 
-// Reads every page of one file, each refusal a line on standard error.
-void read_file(const std::string& path, int pages, const Reader& r, RunState& run) {
+// Reads every page of one input, each refusal a line on standard error.
+void read_input(const RunSettings& s, const ImageInput& input, int pages, ReadingSession& session,
+                RunState& run) {
+    const bool pdf = pages > 0 && is_pdf(input);
     for (int i = 0; i < pages; ++i) {
         if (run.pages > 0) std::fputc('\f', stdout);
-        const PageSource at{path, i, ++run.pages};
+        const PageSource at{input.name, i, ++run.pages};
         if (run.progress) {
             std::fprintf(stderr, "\r\033[Kreadpage: page %d of %d", at.number, run.total);
             std::fflush(stderr);
         }
-        std::optional<InkPage> ink;
         try {
-            ink = read_ink_page(at.file, at.index, r.settings.binarise);
-        } catch (const std::exception& e) {
-            refuse(run, e.what());
-            continue;
-        }
-        try {
-            read_one(at, std::move(*ink), r, run);
+            if (pdf && s.skip_text && pdf_page_has_text(input, i)) {
+                note(run, "note: " + page_error_text(input.name, i, "holds text; passed over"));
+                ++run.skipped;
+                continue;
+            }
+            write_page(s, at, session.read(input, i), run);
+        } catch (const WordListError&) {
+            throw;
         } catch (const std::exception& e) {
             refuse(run, e.what());
         }
     }
 }
 
-void write_outputs(const RunState& run, const RunHeader& start) {
-    const RunTotals end{run.pages, run.refused};
+void write_outputs(const RunSettings& s, RunState& run, const RunHeader& start) {
+    const RunTotals end{run.pages, run.refused, run.skipped};
     for (const Output& o : run.outputs) {
         const std::string text = o.writer->start(start) + o.text + o.writer->end(end);
         write_file_atomically(
             o.path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    }
+    if (run.pdf) {
+        const std::string bytes = run.pdf->bytes();
+        write_file_atomically(
+            s.pdf, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     }
 }
 
 }  // namespace
 
 int read_pages(const RunSettings& s) {
-    // The pages each file holds, counted first so that every output is
+    const std::vector<ImageInput> inputs = run_inputs(s.pages);
+    // The pages each input holds, counted first so that every output is
     // checked, by the numbered names too, before anything is read.
-    std::vector<int> pages(s.pages.size(), 0);
-    std::vector<std::string> uncounted(s.pages.size());
+    std::vector<int> pages(inputs.size(), 0);
+    std::vector<std::string> uncounted(inputs.size());
     int total = 0;
-    for (size_t i = 0; i < s.pages.size(); ++i) {
+    for (size_t i = 0; i < inputs.size(); ++i) {
         try {
-            pages[i] = count_pages(s.pages[i]);
+            pages[i] = count_pages(inputs[i]);
         } catch (const std::exception& e) {
             uncounted[i] = e.what();
         }
         total += pages[i];
     }
-    refuse_clashing_outputs(s, total);
-    LexiconLoad lexicon{std::async(std::launch::async,
-                                   [&s] { return s.context ? lexicon_for(s.lexicon) : Lexicon(); }),
-                        std::nullopt};
-    const PageTemplates templates = run_templates(s);
+    refuse_clashing_outputs(s, inputs, total);
+    ReadingSession session(s.reading);
+    if (session.missing_word_list())
+        std::fprintf(stderr,
+                     "readpage: note: no word list at %s (Debian package wamerican); words are "
+                     "read by their shapes alone\n",
+                     kLexiconPaths[0]);
     RunState run;
     run.outputs = outputs_of(s);
+    if (!s.pdf.empty()) run.pdf.emplace();
     run.total = total;
     for (const std::string& why : uncounted)
         if (!why.empty()) refuse(run, why);
-    const std::string lexicon_path = !s.context          ? std::string()
-                                     : s.lexicon.empty() ? default_lexicon_path()
-                                                         : s.lexicon;
     run.progress = run.total > 1 && isatty(fileno(stderr)) != 0;
-    WorkerPool pool(s.threads);
-    const Reader reader{s, templates, lexicon, pool};
-    for (size_t i = 0; i < s.pages.size(); ++i) read_file(s.pages[i], pages[i], reader, run);
-    lexicon.get();  // a word list that cannot be read fails the run even with no page read
+    run.text_on_terminal = run.progress && isatty(fileno(stdout)) != 0;
+    for (size_t i = 0; i < inputs.size(); ++i) read_input(s, inputs[i], pages[i], session, run);
+    session.lexicon();  // a word list that cannot be read fails the run even with no page read
     std::fflush(stdout);
-    if (run.progress) std::fputs("\r\033[K", stderr);
-    write_outputs(run, {kVersion, templates.path, lexicon_path});
+    clear_progress(run);
+    write_outputs(s, run, {kVersion, session.templates_path(), session.lexicon_path()});
     return run.refused == 0 ? 0 : 1;
 }
 

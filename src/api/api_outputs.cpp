@@ -1,0 +1,65 @@
+#include <memory>
+#include <string>
+
+#include "api_pages.h"
+#include "page/outputs/page_text.h"
+#include "page/outputs/page_writer.h"
+#include "page/outputs/word_rows.h"
+#include "readpage/readpage.h"
+#include "state/version.h"
+
+namespace readpage {
+namespace {
+
+std::string written(const match::PageWriter& writer, std::span<const Page> pages) {
+    const std::vector<match::api::SourcedPage> sourced = match::api::reader_pages(pages);
+    std::string out = writer.start({match::kVersion, {}, {}});
+    for (const match::api::SourcedPage& p : sourced)
+        out += writer.page(p.page, {p.file, p.index, p.number});
+    return out + writer.end({int(sourced.size()), 0, 0});
+}
+
+}  // namespace
+
+std::string text(std::span<const Page> pages) {
+    std::string out;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) out += '\f';
+        out += match::page_text(match::api::reader_page(pages[i]));
+    }
+    return out;
+}
+
+std::string hocr(std::span<const Page> pages) {
+    return written(*match::hocr_writer(), pages);
+}
+
+std::string alto(std::span<const Page> pages) {
+    return written(*match::alto_writer(), pages);
+}
+
+std::string word_tsv(std::span<const Page> pages) {
+    return written(*match::word_tsv_writer(), pages);
+}
+
+std::vector<WordRow> word_rows(std::span<const Page> pages) {
+    std::vector<WordRow> out;
+    for (const match::api::SourcedPage& p : match::api::reader_pages(pages))
+        for (const match::WordRow& r : match::word_rows(p.page, p.number))
+            out.push_back({static_cast<int>(r.level),
+                           r.page,
+                           r.block,
+                           r.paragraph,
+                           r.line,
+                           r.word,
+                           {r.left, r.top, r.width, r.height},
+                           r.confidence,
+                           r.text});
+    return out;
+}
+
+std::string version() {
+    return match::kVersion;
+}
+
+}  // namespace readpage

@@ -1,0 +1,73 @@
+#include "page/session/page_session.h"
+
+#include <utility>
+
+#include "image/page_file.h"
+
+namespace match {
+namespace {
+
+std::string lexicon_path_for(const SessionSettings& s) {
+    if (!s.context) return {};
+    return s.lexicon.empty() ? default_lexicon_path() : s.lexicon;
+}
+
+// The template set, with the bundled set's cheaper first reading.
+PageTemplates session_templates(const SessionSettings& s) {
+    PageTemplates templates = load_template_set(s.templates, s.data_dir, s.ranker);
+    if (const std::string first = bundled_first_reading(s.templates); !first.empty() && s.cascade)
+        add_first_reading(templates, first, s.data_dir, s.cascade_sure, s.cascade_doubt,
+                          kSureCharacters.value, s.prefilter);
+    return templates;
+}
+
+// What the layout asks of the reading: a single character is read by its
+// shape alone and never cut in two.
+ReaderSettings reader_for(ReaderSettings reader, const Lexicon& lexicon) {
+    reader.lexicon = &lexicon;
+    if (reader.layout == LayoutMode::character) {
+        reader.lexicon = nullptr;
+        reader.split = false;
+    }
+    return reader;
+}
+
+}  // namespace
+
+ReadingSession::ReadingSession(SessionSettings settings)
+    : settings_(std::move(settings)),
+      lexicon_path_(lexicon_path_for(settings_)),
+      loading_(std::async(
+                   std::launch::async,
+                   [path = lexicon_path_] { return path.empty() ? Lexicon() : load_lexicon(path); })
+                   .share()),
+      templates_(session_templates(settings_)),
+      pool_(settings_.threads) {}
+
+ReadingSession::~ReadingSession() {
+    if (loading_.valid()) loading_.wait();
+}
+
+const Lexicon& ReadingSession::lexicon() {
+    try {
+        return loading_.get();
+    } catch (const std::exception& e) {
+        throw WordListError(e.what());
+    }
+}
+
+PageReading ReadingSession::read(const ImageInput& input, int index) {
+    const PixHandle grey = read_grey_page(input, index, settings_.pdf_dpi);
+    return read_grey(grey.get(), input.name, index);
+}
+
+PageReading ReadingSession::read_grey(PIX* grey, const std::string& name, int index) {
+    InkPage ink = ink_page(grey, settings_.binarise, name, index);
+    const ReaderSettings reader = reader_for(settings_.reader, lexicon());
+    const InkSource again = [&](const BinariseOptions& options) {
+        return ink_page(grey, options, name, index);
+    };
+    return read_page_image(std::move(ink), again, settings_.binarise, templates_, reader, pool_);
+}
+
+}  // namespace match
