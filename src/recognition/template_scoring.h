@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "energy/fast_energy.h"
-#include "energy/prepared_template.h"
 #include "energy/summary_step.h"
 #include "fitting/fast_fit.h"
 #include "fitting/instruction_set.h"
