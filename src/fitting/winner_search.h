@@ -5,9 +5,9 @@
 //
 // The window is the variant's part, instantiated for both in
 // winner_search.cpp. find_closest stays inline: it is the reference fit's
-// step for every presentation, compiled into the fit's loop (see
-// train_vector) as it always was; called out of line, the reference path
-// took about 6% longer.
+// step for every presentation and compiles into the fit's loop, which calls
+// the window. Measured on the reference path, find_closest out of line as
+// well ran 6 to 7% slower, and the window inline too 7 to 11% slower.
 #pragma once
 
 #include <cstdint>
