@@ -5,7 +5,8 @@
 // them again (its own chunks, or the screen), so it extracts a frame once.
 // Frames without samples take no column and no draws and are never dealt; a
 // frame beyond the ink limit, a read that fails and a stop signal end the
-// pass with the serial run's stop.
+// pass with the serial run's stop. The pass is in frame_pass.cpp,
+// instantiated there for both variants.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +19,11 @@
 #include "cluster/chunk.h"
 #include "cluster/chunk_sizing.h"
 #include "input/frame_reader.h"
-#include "platform/interruption.h"
 #include "recognition/fit_path.h"
 #include "recognition/frame_plan.h"
 #include "state/lcg.h"
 #include "state/stop.h"
+#include "state/variant.h"
 
 namespace match {
 
@@ -38,51 +39,11 @@ class FramePass {
     // file (named path) is read from where it stands (its start); seed starts
     // the generator.
     FramePass(std::FILE* file, const std::string& path, const FrameGeometry& geo,
-              std::span<const TemplateRecord> records, FitPath fit_path, uint32_t seed)
-        : reader_(file, path),
-          geo_(geo),
-          records_(records),
-          path_(fit_path),
-          image_(geo.frame_bytes()) {
-        rng_.state = seed;
-    }
+              std::span<const TemplateRecord> records, FitPath fit_path, uint32_t seed);
 
     // The next frames with samples, up to the limits, and their plans when
     // keep_plans; empty once the pass is over.
-    DealtChunk next(uint64_t seq, const ChunkLimits& limits, bool keep_plans) {
-        DealtChunk dealt;
-        Chunk& chunk = dealt.chunk;
-        chunk.seq = seq;
-        uint64_t draws = 0;
-        while (!over() && chunk.frames.size() < limits.max_frames && draws < limits.target_draws) {
-            if (stop_requested()) {
-                stop_ = RunStop{255, RunEnd::abort, {}};
-                break;
-            }
-            const FrameRead got = reader_.read(image_);
-            if (got == FrameRead::failed) {
-                stop_ = reader_.failure();
-                break;
-            }
-            if (got == FrameRead::end) {
-                ended_ = true;
-                break;
-            }
-            const int64_t frame = frames_read_++;
-            FrameSamples samples;
-            if (auto stop = take_samples<Variant>(path_, geo_, image_, frame, samples)) {
-                stop_ = std::move(stop);
-                break;
-            }
-            if (samples.pattern_no() == 0) continue;
-            FramePlan plan = plan_frame<Variant>(frame, std::move(samples), records_, rng_);
-            chunk.frames.push_back({frame, rng_.state, plan.samples.pattern_no()});
-            rng_.jump(plan.draws());
-            draws += plan.draws();
-            if (keep_plans) dealt.plans.push_back(std::move(plan));
-        }
-        return dealt;
-    }
+    DealtChunk next(uint64_t seq, const ChunkLimits& limits, bool keep_plans);
 
     bool over() const { return ended_ || stop_.has_value(); }
     // The stop that ended the pass, if a frame did; it follows every frame dealt.
@@ -100,5 +61,8 @@ class FramePass {
     bool ended_ = false;
     std::optional<RunStop> stop_;
 };
+
+extern template class FramePass<SingleScale>;
+extern template class FramePass<PerAxis>;
 
 }  // namespace match

@@ -2,7 +2,8 @@
 // area clear, the sample plot, the progress bar, every template's cell and
 // the chosen candidates copied into the frame's column. The layout of each
 // program is its own (display/layout.h); the driver calls these steps in its
-// loop order.
+// loop order. The steps are drawn in results_table.cpp, instantiated there
+// for both variants.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "platform/graphics.h"
 #include "state/frame_record.h"
 #include "state/template_record.h"
+#include "state/variant.h"
 
 namespace match {
 
@@ -40,6 +42,16 @@ void show_candidates(Graphics& g, std::span<const int16_t> candidates, int32_t I
 void show_separator(Graphics& g);
 void show_page_clear(Graphics& g);
 
-}  // namespace match
+extern template void show_frame_start<SingleScale>(Graphics&, const FrameSamples&, int32_t);
+extern template void show_frame_start<PerAxis>(Graphics&, const FrameSamples&, int32_t);
+extern template void show_template<SingleScale>(Graphics&, const TemplateFit&, int, bool);
+extern template void show_template<PerAxis>(Graphics&, const TemplateFit&, int, bool);
+extern template void show_template<SingleScale>(Graphics&,
+                                                std::span<const std::pair<int16_t, int16_t>>, int,
+                                                bool);
+extern template void show_template<PerAxis>(Graphics&, std::span<const std::pair<int16_t, int16_t>>,
+                                            int, bool);
+extern template void show_candidates<SingleScale>(Graphics&, std::span<const int16_t>, int32_t);
+extern template void show_candidates<PerAxis>(Graphics&, std::span<const int16_t>, int32_t);
 
-#include "display/results_table_impl.h"
+}  // namespace match

@@ -3,7 +3,8 @@
 // generator start) and handed to the scoring pool, at most `window` of them.
 // Frames without ink take no plan and no draws; a frame beyond the ink limit
 // or a read that fails takes its place in the queue as the stop it brings,
-// so it ends the run only once every frame before it is shown.
+// so it ends the run only once every frame before it is shown. The feed
+// is in frame_feed.cpp, instantiated there for both variants.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +17,12 @@
 
 #include "driver/scoring_pool.h"
 #include "input/frame_reader.h"
-#include "platform/keyboard.h"
 #include "recognition/fit_path.h"
-#include "recognition/frame_plan.h"
 #include "recognition/template_library.h"
 #include "state/frame_record.h"
 #include "state/lcg.h"
 #include "state/stop.h"
+#include "state/variant.h"
 
 namespace match {
 
@@ -39,53 +39,13 @@ class FrameFeed {
     // frame's bytes; seed starts the generator.
     FrameFeed(std::FILE* file, const std::string& path, const FrameGeometry& geo,
               std::span<uint8_t> image, FitPath fit_path, uint32_t seed,
-              const TemplateLibrary& library, ScoringPool& pool, size_t window)
-        : reader_(file, path),
-          geo_(geo),
-          path_(fit_path),
-          image_(image),
-          library_(library),
-          pool_(pool),
-          window_(window) {
-        rng_.state = seed;
-    }
+              const TemplateLibrary& library, ScoringPool& pool, size_t window);
 
     // The next frame in file order, none at the end of the file.
-    std::optional<FedFrame> next() {
-        read_ahead();
-        if (ahead_.empty()) return std::nullopt;
-        FedFrame next = std::move(ahead_.front());
-        ahead_.pop_front();
-        return next;
-    }
+    std::optional<FedFrame> next();
 
   private:
-    void read_ahead() {
-        while (!ended_ && ahead_.size() < window_) {
-            // A long stretch of frames without ink is read here alone.
-            if (Keyboard::interrupted()) throw RunStop{255, RunEnd::abort, {}};
-            const FrameRead got = reader_.read(image_);
-            if (got != FrameRead::frame) {
-                if (got == FrameRead::failed) ahead_.push_back({nullptr, reader_.failure()});
-                ended_ = true;
-                return;
-            }
-            const int64_t frame = frames_read_++;
-            FrameSamples samples;
-            if (auto stop = take_samples<Variant>(path_, geo_, image_, frame, samples)) {
-                ahead_.push_back({nullptr, std::move(stop)});
-                ended_ = true;
-                return;
-            }
-            if (samples.pattern_no() == 0) continue;
-            auto job = std::make_shared<FrameJob>();
-            job->plan = plan_frame<Variant>(frame, std::move(samples), library_.records(), rng_);
-            job->column = columns_++;
-            rng_.jump(job->plan.draws());
-            pool_.submit(job);
-            ahead_.push_back({std::move(job), std::nullopt});
-        }
-    }
+    void read_ahead();
 
     FrameReader reader_;
     FrameGeometry geo_;
@@ -100,5 +60,8 @@ class FrameFeed {
     int64_t frames_read_ = 0;
     int32_t columns_ = 0;  // frames with samples so far: each is shown in turn
 };
+
+extern template class FrameFeed<SingleScale>;
+extern template class FrameFeed<PerAxis>;
 
 }  // namespace match

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "display/layout.h"
 #include "driver/run_inputs.h"
+#include "state/variant.h"
 
 namespace match {
 
@@ -22,9 +22,9 @@ void warn_screen_full(int32_t columns);
 // Before drawing column `column`: said once, at the first column the
 // screen cannot show whole. axmatch's pages show every frame.
 template <class Variant>
-void warn_when_screen_full(int32_t column) {
-    constexpr int32_t shown = Layout<Variant>::kColumnsShown;
-    if (shown > 0 && column == shown) warn_screen_full(shown);
-}
+void warn_when_screen_full(int32_t column);
+
+extern template void warn_when_screen_full<SingleScale>(int32_t);
+extern template void warn_when_screen_full<PerAxis>(int32_t);
 
 }  // namespace match

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "energy/fast_summary.h"
+#include "energy/global_energy.h"
+
 namespace match {
 
 void fast_fitted_neighbours(const TemplateIndex& ix, FastEnergyScratch& s) {
@@ -48,5 +51,43 @@ int fast_topology_values(const TemplateFit& t, const PreparedTemplate& pt, FastE
     }
     return count1;
 }
+
+template <class Variant>
+bool fast_global_energy(const TemplateFit& t, FastEnergyScratch& scratch, EnergyTriple& out) {
+    if (t.char_pixel_no <= 0) return false;
+    global_values<Variant>(t, scratch.lists);
+    out = fast_summarise(scratch.lists, t.char_pixel_no);
+    return true;
+}
+
+template <class Variant>
+bool fast_topology_energy(const FrameSamples& f, const TemplateFit& t, const PreparedTemplate& pt,
+                          FastEnergyScratch& scratch, EnergyTriple& out) {
+    const TemplateIndex& ix = pt.index;
+    const double s1 = Variant::frame_scale_x(f);
+    const double s2 = Variant::frame_scale_y(f);
+    for (int p = 0; p < t.char_pixel_no; ++p) {
+        const support_type& s = t.char_support[static_cast<size_t>(p)];
+        const auto q = static_cast<size_t>(ix.position_of[static_cast<size_t>(p)]);
+        scratch.mapped_coor[2 * q] =
+            static_cast<float>(s.weight[0] * s1 + double{f.image_center_x});
+        scratch.mapped_coor[2 * q + 1] =
+            static_cast<float>(s.weight[1] * s2 + double{f.image_center_y});
+    }
+    const int count1 = fast_topology_values(t, pt, scratch);
+    if (count1 == 0) return false;
+    out = fast_summarise(scratch.lists, count1);
+    return true;
+}
+
+template bool fast_global_energy<SingleScale>(const TemplateFit&, FastEnergyScratch&,
+                                              EnergyTriple&);
+template bool fast_global_energy<PerAxis>(const TemplateFit&, FastEnergyScratch&, EnergyTriple&);
+template bool fast_topology_energy<SingleScale>(const FrameSamples&, const TemplateFit&,
+                                                const PreparedTemplate&, FastEnergyScratch&,
+                                                EnergyTriple&);
+template bool fast_topology_energy<PerAxis>(const FrameSamples&, const TemplateFit&,
+                                            const PreparedTemplate&, FastEnergyScratch&,
+                                            EnergyTriple&);
 
 }  // namespace match

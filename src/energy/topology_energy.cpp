@@ -65,4 +65,28 @@ int topology_values(const TemplateFit& t, const float* mapped_coor, EnergyScratc
     return count1;
 }
 
+template <class Variant>
+bool check_topology_energy(const FrameSamples& f, const TemplateFit& t, EnergyScratch& scratch,
+                           EnergyTriple& out) {
+    std::array<float, 2 * kMaxSupport> mapped_coor{};
+    const double s1 = Variant::frame_scale_x(f);
+    const double s2 = Variant::frame_scale_y(f);
+    for (int p = 0; p < t.char_pixel_no; ++p) {
+        const support_type& s = t.char_support[static_cast<size_t>(p)];
+        mapped_coor[static_cast<size_t>(2 * p)] =
+            static_cast<float>(s.weight[0] * s1 + double{f.image_center_x});
+        mapped_coor[static_cast<size_t>(2 * p + 1)] =
+            static_cast<float>(s.weight[1] * s2 + double{f.image_center_y});
+    }
+    const int count1 = topology_values(t, mapped_coor.data(), scratch);
+    if (count1 == 0) return false;
+    out = summarise(scratch, count1);
+    return true;
+}
+
+template bool check_topology_energy<SingleScale>(const FrameSamples&, const TemplateFit&,
+                                                 EnergyScratch&, EnergyTriple&);
+template bool check_topology_energy<PerAxis>(const FrameSamples&, const TemplateFit&,
+                                             EnergyScratch&, EnergyTriple&);
+
 }  // namespace match

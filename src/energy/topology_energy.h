@@ -3,7 +3,8 @@
 // a template neighbour within 20 grid units: 0 when the nearest fitted point
 // on that side (within 10 frame pixels) is that neighbour, the squared grid
 // distance between the two when another point took its place, 324 when none
-// is in reach. The list is summarised like the global energy.
+// is in reach. The list is summarised like the global energy. The bodies
+// are in topology_energy.cpp, instantiated there for both variants.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "energy/summary_step.h"
 #include "state/frame_record.h"
 #include "state/template_record.h"
+#include "state/variant.h"
 
 namespace match {
 
@@ -56,24 +58,16 @@ std::array<GridNeighbour, 4> fitted_neighbours(const TemplateFit& t, const float
 // Builds the value list from the mapped points; returns count1.
 int topology_values(const TemplateFit& t, const float* mapped_coor, EnergyScratch& scratch);
 
-// Returns false (and writes nothing) when the list is empty.
+// The variant maps the fitted weights into the frame, then the list is
+// built and summarised. Returns false (and writes nothing) when the list is
+// empty.
 template <class Variant>
 bool check_topology_energy(const FrameSamples& f, const TemplateFit& t, EnergyScratch& scratch,
-                           EnergyTriple& out) {
-    std::array<float, 2 * kMaxSupport> mapped_coor{};
-    const double s1 = Variant::frame_scale_x(f);
-    const double s2 = Variant::frame_scale_y(f);
-    for (int p = 0; p < t.char_pixel_no; ++p) {
-        const support_type& s = t.char_support[static_cast<size_t>(p)];
-        mapped_coor[static_cast<size_t>(2 * p)] =
-            static_cast<float>(s.weight[0] * s1 + double{f.image_center_x});
-        mapped_coor[static_cast<size_t>(2 * p + 1)] =
-            static_cast<float>(s.weight[1] * s2 + double{f.image_center_y});
-    }
-    const int count1 = topology_values(t, mapped_coor.data(), scratch);
-    if (count1 == 0) return false;
-    out = summarise(scratch, count1);
-    return true;
-}
+                           EnergyTriple& out);
+
+extern template bool check_topology_energy<SingleScale>(const FrameSamples&, const TemplateFit&,
+                                                        EnergyScratch&, EnergyTriple&);
+extern template bool check_topology_energy<PerAxis>(const FrameSamples&, const TemplateFit&,
+                                                    EnergyScratch&, EnergyTriple&);
 
 }  // namespace match

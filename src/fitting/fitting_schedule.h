@@ -62,7 +62,11 @@ inline void shuffle(std::span<int16_t> sequence, Lcg& rng) {
     }
 }
 
-// sequence has room for pattern_no entries; it is the fit's own.
+// The fit of a loaded template to the frame's samples, its draws from rng;
+// sequence has room for pattern_no entries and is the fit's own. Inline, with
+// find_closest: the reference fit's loop, compiled into the programs' one caller
+// (fit_and_score, in template_scoring.cpp). In a unit of its own, axmatch's
+// reference path ran about 5% slower.
 template <class Variant>
 void train_vector(const FrameSamples& f, TemplateFit& t, std::span<int16_t> sequence, Lcg& rng) {
     for (int i = 0; i < f.pattern_no(); ++i)

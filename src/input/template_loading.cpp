@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "state/capacities.h"
 #include "state/messages.h"
 
 namespace match {
@@ -47,5 +48,54 @@ LoadRefusal read_template_points(const TemplateRecord& rec, int char_no, Templat
     }
     return {};
 }
+
+namespace {
+
+template <class Variant>
+void initial_weight(TemplateFit& t) {
+    const double d0 = Variant::char_scale_x(t);
+    const double d1 = Variant::char_scale_y(t);
+    for (int i = 0; i < t.char_pixel_no; ++i) {
+        support_type& s = t.char_support[static_cast<size_t>(i)];
+        s.weight[0] = static_cast<float>((s.pos_x - double{t.char_center_x}) / d0);
+        s.weight[1] = static_cast<float>((s.pos_y - double{t.char_center_y}) / d1);
+    }
+}
+
+// Extents, search window, centroid and weights of an accepted template.
+// Refuses an extent that a 16-bit char_width or char_height cannot hold.
+template <class Variant>
+LoadRefusal prepare_template(TemplateFit& t, int char_no, int16_t SearchFactor) {
+    const int32_t width = int32_t{t.char_max_x} - t.char_min_x + 1;
+    const int32_t height = int32_t{t.char_max_y} - t.char_min_y + 1;
+    if (LoadRefusal r = extent_refusal(width, height, char_no)) return r;
+    t.char_width = static_cast<int16_t>(width);
+    t.char_height = static_cast<int16_t>(height);
+    Variant::set_char_scale(t);
+    t.search_width = Variant::char_scale_x(t) / SearchFactor + 1;
+    t.search_height = Variant::char_scale_y(t) / SearchFactor + 1;
+    t.char_center_x = static_cast<float>(double{t.char_center_x} / t.char_pixel_no);
+    t.char_center_y = static_cast<float>(double{t.char_center_y} / t.char_pixel_no);
+    initial_weight<Variant>(t);
+    return {};
+}
+
+}  // namespace
+
+template <class Variant>
+LoadRefusal load_template(const TemplateRecord& rec, int char_no, int16_t pattern_no,
+                          int16_t SearchFactor, TemplateFit& t, bool& accepted) {
+    accepted = false;
+    if (LoadRefusal r = read_template_points(rec, char_no, t)) return r;
+    t.DensityRate = density_rate(t.char_pixel_no, pattern_no);
+    if (!passes_density_test<Variant>(t.DensityRate)) return {};
+    accepted = true;
+    return prepare_template<Variant>(t, char_no, SearchFactor);
+}
+
+template LoadRefusal load_template<SingleScale>(const TemplateRecord&, int, int16_t, int16_t,
+                                                TemplateFit&, bool&);
+template LoadRefusal load_template<PerAxis>(const TemplateRecord&, int, int16_t, int16_t,
+                                            TemplateFit&, bool&);
 
 }  // namespace match

@@ -1,18 +1,16 @@
 // Template loading: a support record becomes the current template of a fit.
 // The density test decides whether it is worth fitting; an accepted template
 // is measured, given its search window and normalised into the samples'
-// frame (initial_weight).
+// frame. Instantiated for both variants in template_loading.cpp.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "input/support_file.h"
-#include "state/capacities.h"
 #include "state/stop.h"
 #include "state/template_record.h"
+#include "state/variant.h"
 
 namespace match {
 
@@ -37,51 +35,23 @@ inline float density_rate(int16_t char_pixel_no, int16_t pattern_no) {
     return static_cast<float>(static_cast<double>(char_pixel_no) / pattern_no);
 }
 
+// Inline: a comparison, also made for every template when a frame is planned.
 template <class Variant>
 bool passes_density_test(float rate) {
     return rate >= Variant::kMinDensity && rate <= Variant::kMaxDensity;
 }
 
-template <class Variant>
-void initial_weight(TemplateFit& t) {
-    const double d0 = Variant::char_scale_x(t);
-    const double d1 = Variant::char_scale_y(t);
-    for (int i = 0; i < t.char_pixel_no; ++i) {
-        support_type& s = t.char_support[static_cast<size_t>(i)];
-        s.weight[0] = static_cast<float>((s.pos_x - double{t.char_center_x}) / d0);
-        s.weight[1] = static_cast<float>((s.pos_y - double{t.char_center_y}) / d1);
-    }
-}
-
-// Extents, search window, centroid and weights of an accepted template.
-// Refuses an extent that a 16-bit char_width or char_height cannot hold.
-template <class Variant>
-LoadRefusal prepare_template(TemplateFit& t, int char_no, int16_t SearchFactor) {
-    const int32_t width = int32_t{t.char_max_x} - t.char_min_x + 1;
-    const int32_t height = int32_t{t.char_max_y} - t.char_min_y + 1;
-    if (LoadRefusal r = extent_refusal(width, height, char_no)) return r;
-    t.char_width = static_cast<int16_t>(width);
-    t.char_height = static_cast<int16_t>(height);
-    Variant::set_char_scale(t);
-    t.search_width = Variant::char_scale_x(t) / SearchFactor + 1;
-    t.search_height = Variant::char_scale_y(t) / SearchFactor + 1;
-    t.char_center_x = static_cast<float>(double{t.char_center_x} / t.char_pixel_no);
-    t.char_center_y = static_cast<float>(double{t.char_center_y} / t.char_pixel_no);
-    initial_weight<Variant>(t);
-    return {};
-}
-
 // Whole loading step. Sets accepted; the template record is then ready to be
-// plotted and, when accepted, fitted.
+// plotted and, when accepted, fitted: measured, given its search window and
+// normalised into the samples' frame. Refuses an extent that a 16-bit
+// char_width or char_height cannot hold.
 template <class Variant>
 LoadRefusal load_template(const TemplateRecord& rec, int char_no, int16_t pattern_no,
-                          int16_t SearchFactor, TemplateFit& t, bool& accepted) {
-    accepted = false;
-    if (LoadRefusal r = read_template_points(rec, char_no, t)) return r;
-    t.DensityRate = density_rate(t.char_pixel_no, pattern_no);
-    if (!passes_density_test<Variant>(t.DensityRate)) return {};
-    accepted = true;
-    return prepare_template<Variant>(t, char_no, SearchFactor);
-}
+                          int16_t SearchFactor, TemplateFit& t, bool& accepted);
+
+extern template LoadRefusal load_template<SingleScale>(const TemplateRecord&, int, int16_t, int16_t,
+                                                       TemplateFit&, bool&);
+extern template LoadRefusal load_template<PerAxis>(const TemplateRecord&, int, int16_t, int16_t,
+                                                   TemplateFit&, bool&);
 
 }  // namespace match

@@ -11,6 +11,7 @@
 #include "fast_path_runs.h"
 #include "fitting/instruction_set.h"
 #include "input/frame_file.h"
+#include "input/sample_extraction.h"
 #include "recognition/frame_recognition.h"
 #include "state/variant.h"
 

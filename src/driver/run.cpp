@@ -3,7 +3,7 @@
 // pool's threads) and gives it to the presenter (drawn, reported, waited
 // on) in file order, so every output is a one-thread run's; the session's
 // close() is where every run ends.
-#pragma once
+#include "driver/run.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +27,7 @@
 #include "state/stop.h"
 
 namespace match {
+namespace {
 
 template <class Variant>
 class Run {
@@ -108,11 +109,16 @@ class Run {
     std::unique_ptr<FramePresenter<Variant>> presenter_;
 };
 
+}  // namespace
+
 template <class Variant>
 int run_program(int argc, char** argv) {
     const ParsedCommandLine cl = parse_command_line(argc, argv);
     if (const int status = command_line_status(cl, cl.refusal); status != -1) return status;
     return Run<Variant>(cl.options, cl.positional).execute();
 }
+
+template int run_program<SingleScale>(int, char**);
+template int run_program<PerAxis>(int, char**);
 
 }  // namespace match
