@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "page/reading/page_reader.h"
-#include "page/words/reading_quality.h"
+#include "page/words/reading_score.h"
 
 namespace match {
 namespace {
