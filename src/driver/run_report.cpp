@@ -105,7 +105,15 @@ void append_characters(std::string& out, const FrameOutcome& f, const ReportForm
     out += ']';
 }
 
-// The candidates and the place sum of each, in the candidates' order.
+// The learned ranking's probability of each candidate, when it ranked them.
+void append_probabilities(std::string& out, const FrameOutcome& f) {
+    if (f.probabilities.empty()) return;
+    out += ",\"probabilities\":";
+    append_float_list(out, f.probabilities);
+}
+
+// The candidates and the place sum of each, in the candidates' order, and
+// with a learned ranking each one's probability.
 std::string candidates_line(const FrameOutcome& f, const ReportForm& form) {
     std::string out;
     append_frame_fields(out, f);
@@ -119,6 +127,7 @@ std::string candidates_line(const FrameOutcome& f, const ReportForm& form) {
     }
     out += ",\"places\":";
     append_int_list<int16_t>(out, std::span<const int16_t>(places));
+    append_probabilities(out, f);
     out += '}';
     return out;
 }
@@ -144,10 +153,7 @@ std::string frame_line(const FrameOutcome& f, const ReportForm& form) {
     out += ",\"candidates\":";
     append_int_list<int16_t>(out, f.candidates);
     append_characters(out, f, form);
-    if (!f.probabilities.empty()) {
-        out += ",\"probabilities\":";
-        append_float_list(out, f.probabilities);
-    }
+    append_probabilities(out, f);
     out += '}';
     return out;
 }
