@@ -92,12 +92,9 @@ void RunText::end_line() {
 void open_text(const RunInputs& in, const Options& options, RunText& text) {
     if (!options.text) return;
     const std::string& path = *options.text;
-    if (path != "-") {
-        refuse_input_as_output(in, "--text", path);
-        if (options.report && *options.report != "-")
-            refuse_same_output("--text", path, "--report", *options.report);
-        if (options.screen) refuse_same_output("--text", path, "--screen", *options.screen);
-    } else if (options.report && *options.report == "-") {
+    // A text file's path was checked against the inputs and the other
+    // outputs before the report was opened (open_outputs).
+    if (path == "-" && options.report && *options.report == "-") {
         throw failure(msg::text_and_report_on_stdout());
     }
     std::vector<int64_t> layout;

@@ -101,7 +101,12 @@ std::string page_names_input(const std::string& screen, const std::string& page,
 
 std::string page_names_report(const std::string& screen, const std::string& page,
                               const std::string& report) {
-    return "--screen " + screen + " writes page " + page + ", which is --report " + report +
+    return page_names_output(screen, page, "--report", report);
+}
+
+std::string page_names_output(const std::string& screen, const std::string& page,
+                              const std::string& option, const std::string& path) {
+    return "--screen " + screen + " writes page " + page + ", which is " + option + " " + path +
            "; give each its own\n";
 }
 

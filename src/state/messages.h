@@ -42,6 +42,9 @@ std::string page_names_input(const std::string& screen, const std::string& page,
                              const std::string& input);
 std::string page_names_report(const std::string& screen, const std::string& page,
                               const std::string& report);
+// The same for another output, named by its option (--text).
+std::string page_names_output(const std::string& screen, const std::string& page,
+                              const std::string& option, const std::string& path);
 std::string report_in_use(const std::string& path);
 std::string cannot_open_report(const std::string& path);
 std::string graphics_failed(const std::string& why);
