@@ -8,6 +8,7 @@
 
 #include "driver/progress_line.h"
 #include "driver/run_stop.h"
+#include "driver/whole_lines.h"
 #include "input/character_list.h"
 #include "input/line_layout.h"
 #include "input/utf8.h"
@@ -84,8 +85,10 @@ void RunText::end_lines_before(int64_t frame) {
 
 void RunText::end_line() {
     line_ += '\n';
-    if (!error_ && (std::fputs(line_.c_str(), out_) < 0 || std::fflush(out_) != 0))
-        error_ = failure(msg::cannot_write_text(path_, std::strerror(errno)));
+    if (!error_) {
+        if (const int failure = write_whole_line(out_, line_); failure != 0)
+            error_ = match::failure(msg::cannot_write_text(path_, std::strerror(failure)));
+    }
     line_.clear();
 }
 

@@ -20,6 +20,10 @@ constexpr std::array kStopSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr std::array kFatalSignals = {SIGABRT};
 // Ctrl-Z and the continue after it (fg, bg).
 constexpr std::array kJobSignals = {SIGTSTP, SIGCONT};
+// SIGXFSZ: a write past the file size limit (ulimit -f) then fails with
+// EFBIG instead of ending the process mid-line, and the line is taken back
+// as on a full disk.
+constexpr std::array kIgnoredSignals = {SIGXFSZ};
 
 volatile std::sig_atomic_t stop_flag = 0;
 // When the first stop came (CLOCK_MONOTONIC, whole milliseconds), and the
@@ -39,6 +43,7 @@ struct PreviousHandlers {
     std::array<struct sigaction, kStopSignals.size()> stop{};
     std::array<struct sigaction, kFatalSignals.size()> fatal{};
     std::array<struct sigaction, kJobSignals.size()> job{};
+    std::array<struct sigaction, kIgnoredSignals.size()> ignored{};
 };
 PreviousHandlers previous;
 
@@ -150,6 +155,8 @@ void install_signal_handlers() {
         install(kFatalSignals[i], on_fatal_signal, previous.fatal[i]);
     for (std::size_t i = 0; i < kJobSignals.size(); ++i)
         install(kJobSignals[i], on_job_signal, previous.job[i]);
+    for (std::size_t i = 0; i < kIgnoredSignals.size(); ++i)
+        install(kIgnoredSignals[i], SIG_IGN, previous.ignored[i]);
 }
 
 void remove_signal_handlers() {
@@ -160,6 +167,8 @@ void remove_signal_handlers() {
         sigaction(kFatalSignals[i], &previous.fatal[i], nullptr);
     for (std::size_t i = 0; i < kJobSignals.size(); ++i)
         sigaction(kJobSignals[i], &previous.job[i], nullptr);
+    for (std::size_t i = 0; i < kIgnoredSignals.size(); ++i)
+        sigaction(kIgnoredSignals[i], &previous.ignored[i], nullptr);
 }
 
 bool stop_requested() {
