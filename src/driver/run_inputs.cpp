@@ -96,7 +96,7 @@ FrameRanker load_ranker(const std::string& model_path, const char* program, cons
     try {
         return load_frame_ranker(model_path, program, in.support_path, in.records);
     } catch (const std::runtime_error& e) {
-        throw failure(std::string(e.what()) + "\n");
+        throw failure(msg::shown(e.what()) + "\n");
     }
 }
 

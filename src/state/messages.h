@@ -1,7 +1,10 @@
 // Every message that ends a run, in one place: what each program prints on
 // standard output (and the report's end line repeats) when it stops, each
 // with its line end. Kept together so that the wording stays one voice and
-// a change of a text is a change of this file alone.
+// a change of a text is a change of this file alone. Every name a message
+// shows (a path, an option's word, a text another library composed) passes
+// through shown(), so that a name's control characters never reach the
+// terminal as such.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +13,11 @@
 #include <string_view>
 
 namespace match::msg {
+
+// The name as messages show it: each control character (below U+0020,
+// U+007F, and U+0080 to U+009F in UTF-8) as \n, \t, \r or \xNN for each
+// of its bytes; any other name as it is.
+std::string shown(std::string_view name);
 
 // The command line's refusals. refused_command_line makes the printed line
 // of a reason, which names the option, the value and what it takes.
