@@ -21,6 +21,7 @@ void ScoringPool::submit(std::shared_ptr<FrameJob> job) {
     job->done.assign(job->plan.fitted.size(), 0);
     {
         std::lock_guard lock(m_);
+        unclaimed_ += job->plan.fitted.size();
         jobs_.push_back(std::move(job));
         unclaimed = unclaimed_units();
         wake = idle_ > 0;
@@ -35,7 +36,7 @@ template <class Done>
 void ScoringPool::await(FrameJob& job, size_t awaited, std::unique_lock<std::mutex>& lock,
                         ScoringSpace& ws, Done&& done) {
     while (!done()) {
-        if (std::shared_ptr<FrameJob> open = open_job()) {
+        if (FrameJob* open = open_job()) {
             run_one(*open, lock, ws);
             continue;
         }
@@ -76,23 +77,26 @@ const ModelRanking& ScoringPool::ranking(FrameJob& job, ScoringSpace& ws) {
 void ScoringPool::retire() {
     std::lock_guard lock(m_);
     jobs_.pop_front();
+    if (open_from_ > 0) --open_from_;
 }
 
+// The threads end first: a score still running holds its job by reference.
 void ScoringPool::stop() {
     {
         std::lock_guard lock(m_);
         stopping_ = true;
-        jobs_.clear();
     }
     work_cv_.notify_all();
     for (std::thread& t : threads_) t.join();
     threads_.clear();
+    std::lock_guard lock(m_);
+    jobs_.clear();
+    open_from_ = 0;
+    unclaimed_ = 0;
 }
 
 size_t ScoringPool::unclaimed_units() const {
-    size_t templates = 0;
-    for (const auto& job : jobs_) templates += job->plan.fitted.size() - job->next;
-    return (templates + 1) / 2;
+    return (unclaimed_ + 1) / 2;
 }
 
 void ScoringPool::start_workers(size_t unclaimed) {
@@ -117,9 +121,14 @@ void ScoringPool::compute(FrameJob& job, size_t k, size_t n, FitWorkspace& ws) {
     for (size_t i = 0; i < n; ++i) job.scores[k + i] = scores[i];
 }
 
-std::shared_ptr<FrameJob> ScoringPool::open_job() const {
-    for (const auto& job : jobs_)
-        if (job->next < job->plan.fitted.size()) return job;
+// Jobs are claimed in the order they came: every job before open_from_ is
+// claimed whole, so the search starts there and moves it on.
+FrameJob* ScoringPool::open_job() {
+    if (stopping_) return nullptr;
+    for (; open_from_ < jobs_.size(); ++open_from_) {
+        FrameJob& job = *jobs_[open_from_];
+        if (job.next < job.plan.fitted.size()) return &job;
+    }
     return nullptr;
 }
 
@@ -127,6 +136,7 @@ void ScoringPool::run_one(FrameJob& job, std::unique_lock<std::mutex>& lock, Sco
     const size_t k = job.next;
     const size_t count = std::min(fit_group_size(ctx_, ws.fit), job.plan.fitted.size() - k);
     job.next += count;
+    unclaimed_ -= count;
     if (idle_ > 0 && open_job() != nullptr) work_cv_.notify_one();
     lock.unlock();
     compute(job, k, count, ws.fit);
@@ -179,7 +189,7 @@ void ScoringPool::assemble(FrameJob& job, RankTables& tables) {
 void ScoringPool::work(ScoringSpace& ws) {
     std::unique_lock lock(m_);
     for (;;) {
-        std::shared_ptr<FrameJob> job;
+        FrameJob* job = nullptr;
         ++idle_;
         work_cv_.wait(lock, [&] { return stopping_ || (job = open_job()) != nullptr; });
         --idle_;

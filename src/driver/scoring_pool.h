@@ -131,8 +131,9 @@ class ScoringPool {
     template <class Done>
     void await(FrameJob& job, size_t awaited, std::unique_lock<std::mutex>& lock, ScoringSpace& ws,
                Done&& done);
-    // The oldest job with an unclaimed template; null when there is none.
-    std::shared_ptr<FrameJob> open_job() const;
+    // The oldest job with an unclaimed template; null when there is none or
+    // the pool stops. Under the lock.
+    FrameJob* open_job();
     // Claims the job's next template (the next group, when the fit runs
     // groups), scores it unlocked, marks it done.
     void run_one(FrameJob& job, std::unique_lock<std::mutex>& lock, ScoringSpace& ws);
@@ -158,6 +159,8 @@ class ScoringPool {
     std::mutex m_;
     std::condition_variable work_cv_, done_cv_;
     std::deque<std::shared_ptr<FrameJob>> jobs_;
+    size_t open_from_ = 0;  // jobs before it are claimed whole
+    size_t unclaimed_ = 0;  // fitted templates not yet claimed, over all jobs
     struct Awaited {
         const FrameJob* job = nullptr;
         size_t k = 0;
