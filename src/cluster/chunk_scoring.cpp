@@ -37,7 +37,7 @@ ChunkScorer<Variant>::ChunkScorer(const RunSetup& setup, int fd, int threads, st
       where_(std::move(where)) {
     for (int t = 0; t < threads_; ++t) spaces_.push_back(std::make_unique<FitWorkspace>());
     if (setup.ranked) {
-        ranker_.emplace(FrameRanker{setup.model, {}, setup.character_of});
+        ranker_.emplace(FrameRanker{setup.model, {}, setup.character_of, setup.set});
         for (const TemplateRecord& rec : setup.records)
             ranker_->shapes.push_back(template_shape(rec));
     }

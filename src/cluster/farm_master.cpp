@@ -114,6 +114,7 @@ class FarmMaster {
             setup_.ranked = true;
             setup_.model = session_.ranker->model;
             setup_.character_of = session_.ranker->character_of;
+            setup_.set = session_.ranker->set;
         }
         const std::vector<uint8_t> bytes = encode_setup(setup_);
         for (int r = 1; r < mpi_.size(); ++r) outbox_.send(r, Tag::setup, bytes);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cluster/wire_format.h"
+#include "input/ink_extent.h"
 #include "input/support_file.h"
 #include "recognition/fit_path.h"
 #include "recognition/ranking_model.h"
@@ -38,6 +39,7 @@ struct RunSetup {
     bool ranked = false;
     RankingModel model;
     std::vector<int32_t> character_of;
+    InkExtent set;  // the largest ink extents of the frames
 };
 
 // A process's answer to the setup: its threads, or why it cannot take part.
@@ -105,6 +107,8 @@ void setup_fields(Io& io, S& s) {
     if (!s.ranked) return;
     model_fields(io, s.model);
     io.list(s.character_of, 4, [&](auto& v) { io.field(v); });
+    io.field(s.set.rows);
+    io.field(s.set.cols);
 }
 
 inline std::vector<uint8_t> encode_setup(const RunSetup& s) {

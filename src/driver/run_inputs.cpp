@@ -10,6 +10,7 @@
 #include "driver/numeric_argument.h"
 #include "driver/run_stop.h"
 #include "input/character_list.h"
+#include "input/ink_extent.h"
 #include "input/line_layout.h"
 #include "input/support_extent.h"
 #include "platform/file_identity.h"
@@ -93,11 +94,23 @@ RunInputs open_inputs(const std::vector<const char*>& args, const Options& optio
 }
 
 FrameRanker load_ranker(const std::string& model_path, const char* program, const RunInputs& in) {
+    FrameRanker ranker;
     try {
-        return load_frame_ranker(model_path, program, in.support_path, in.records);
+        ranker = load_frame_ranker(model_path, program, in.support_path, in.records);
     } catch (const std::runtime_error& e) {
         throw failure(msg::shown(e.what()) + "\n");
     }
+    ranker.set = largest_ink_extent(::fileno(in.img_file.get()), in.geo);
+    if (reads_frame_bound_features(ranker.model) &&
+        (in.geo.image_h != kTrainedFrameCols || in.geo.image_v != kTrainedFrameRows)) {
+        std::fputs(
+            msg::model_for_another_frame_size(model_path, kTrainedFrameCols, kTrainedFrameRows,
+                                              in.geo.image_h, in.geo.image_v)
+                .c_str(),
+            stderr);
+        std::fflush(stderr);
+    }
+    return ranker;
 }
 
 std::vector<std::string> input_paths(const RunInputs& in) {

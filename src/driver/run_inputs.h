@@ -39,8 +39,9 @@ struct RunInputs {
 RunInputs open_inputs(const std::vector<const char*>& args, const Options& options,
                       int min_templates);
 
-// The learned ranking of --ranker for the run's templates; refusals are
-// RunStops with their line.
+// The learned ranking of --ranker for the run's templates, with the largest
+// ink extents of the run's frames; refusals are RunStops with their line. A
+// model bound to another frame size than the run's is named in a warning.
 FrameRanker load_ranker(const std::string& model_path, const char* program, const RunInputs& in);
 
 // Every file the run may read, as named: the support file, the frames file,

@@ -248,6 +248,14 @@ std::string report_without_characters(const std::string& trouble) {
     return "warning: " + shown(trouble) + "; the report goes without characters\n";
 }
 
+std::string model_for_another_frame_size(const std::string& model, int32_t trained_cols,
+                                         int32_t trained_rows, int32_t cols, int32_t rows) {
+    return "warning: ranking model " + shown(model) + " was trained on " + to_string(trained_cols) +
+           " x " + to_string(trained_rows) + " frames and reads features of the frame's size; " +
+           "this run's frames are " + to_string(cols) + " x " + to_string(rows) +
+           ", which it ranks poorly (training/train-ranker makes models for any frame size)\n";
+}
+
 std::string text_on_one_line(const std::string& layout, int64_t counted, const std::string& frames,
                              int64_t held) {
     return "warning: " + shown(layout) + " counts " + to_string(counted) + " frames, " +

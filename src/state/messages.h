@@ -87,6 +87,8 @@ std::string warning(const std::string& what);
 std::string screen_full(int32_t columns);
 std::string support_runs_short(const std::string& path, int held, int char_no);
 std::string report_without_characters(const std::string& trouble);
+std::string model_for_another_frame_size(const std::string& model, int32_t trained_cols,
+                                         int32_t trained_rows, int32_t cols, int32_t rows);
 std::string text_on_one_line(const std::string& layout, int64_t counted, const std::string& frames,
                              int64_t held);
 std::string text_and_report_on_stdout();

@@ -78,7 +78,9 @@ TEST(ShownNames, EveryKindOfMessageShowsTheNameEscaped) {
         const std::string label = c.args[0];
         EXPECT_EQ(r.out, c.out) << label;
         const std::string err = read_file(dir + "/err.txt");
-        if (!c.err.empty()) EXPECT_EQ(err.substr(0, err.find('\n')), c.err) << label;
+        if (!c.err.empty()) {
+            EXPECT_EQ(err.substr(0, err.find('\n')), c.err) << label;
+        }
         for (const char ch : r.out + err)
             EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << label;
     }
