@@ -1,5 +1,7 @@
 #include "state/messages.h"
 
+#include "state/escapes.h"
+
 namespace match::msg {
 
 using std::to_string;
@@ -15,12 +17,8 @@ std::string shown(std::string_view name) {
                         (static_cast<unsigned char>(name[i + 1]) & 0xE0) == 0x80;
         if (c >= 0x20 && c != 0x7F && !c1) {
             out += name[i];
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
+        } else if (const char* escape = short_escape(name[i])) {
+            out += escape;
         } else {
             for (size_t k = i; k <= i + (c1 ? 1 : 0); ++k) {
                 const auto b = static_cast<unsigned char>(name[k]);
