@@ -4,14 +4,14 @@
 // order and, while the one it needs is not done, scores unclaimed ones
 // itself, oldest first; with no worker threads that is plain serial order.
 // With a learned ranking, whoever scores a frame's last template ranks the
-// frame too, so the model runs beside the fits rather than after them. A
+// frame too, so the model runs beside the fits rather than after them. In a
+// run that shows nothing between templates, that thread assembles and ranks
+// the whole frame and formats its report line, so the driver only writes it:
+// with many threads its serial work per frame is what bounds the run. A
 // worker that finds nothing left to claim scores a second copy of a unit of
 // the oldest frame (the one the driver shows next) still under way: when
 // the thread that claimed it is kept off the processor, the copy lets the
-// driver go on. Both copies give the same bits; the first to finish counts. In a
-// run that shows nothing between templates, that thread assembles and ranks
-// the whole frame and formats its report line, so the driver only writes it:
-// with many threads its serial work per frame is what bounds the run.
+// driver go on. Both copies give the same bits; the first to finish counts.
 // The variant reaches the pool only as a ScoringVariant: its scoring call
 // and its candidate count.
 #pragma once
