@@ -13,9 +13,8 @@
 #include "input/support_file.h"
 
 namespace match {
-namespace {
 
-std::string resolve(const std::string& name, const std::string& data_dir) {
+std::string template_set_path(const std::string& name, const std::string& data_dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (fs::is_regular_file(name, ec)) return name;
@@ -25,6 +24,15 @@ std::string resolve(const std::string& name, const std::string& data_dir) {
     throw std::runtime_error("templates " + name + ": no such support file (nor " +
                              bundled.string() + ")");
 }
+
+std::string template_set_model(const std::string& name, const std::string& data_dir,
+                               const std::string& ranker) {
+    if (!ranker.empty()) return ranker;
+    const std::string bundled = bundled_ranker(name);
+    return bundled.empty() ? "none" : data_dir + "/" + bundled;
+}
+
+namespace {
 
 std::vector<char32_t> chars_of(const std::string& support) {
     if (auto listed = read_character_list(character_list_path(support))) return *listed;
@@ -56,7 +64,7 @@ std::string bundled_first_reading(const std::string& name) {
 PageTemplates load_template_set(const std::string& name, const std::string& data_dir,
                                 const std::string& ranker) {
     PageTemplates set;
-    set.path = resolve(name, data_dir);
+    set.path = template_set_path(name, data_dir);
     set.chars = chars_of(set.path);
     if (set.chars.size() > size_t(kMaxPageTemplates.value)) {
         throw std::runtime_error("templates " + set.path + " name " +
@@ -74,11 +82,7 @@ PageTemplates load_template_set(const std::string& name, const std::string& data
                                      std::to_string(set.chars.size()) + " characters");
         }
     }
-    std::string model = ranker;
-    if (model.empty()) {
-        const std::string bundled = bundled_ranker(name);
-        model = bundled.empty() ? "none" : data_dir + "/" + bundled;
-    }
+    const std::string model = template_set_model(name, data_dir, ranker);
     if (model != "none") set.ranker = load_frame_ranker(model, "sqmatch", set.path, records);
     set.library = std::make_unique<TemplateLibrary>(std::move(records));
     return set;

@@ -20,7 +20,7 @@ class ReportWriter : public PageWriter {
                                   {"version", run.version},
                                   {"templates", run.templates},
                                   {"lexicon", run.lexicon}};
-        return j.dump() + "\n";
+        return dump(j);
     }
 
     std::string page(const ReadPage& page, const PageSource& source) const override {
@@ -59,15 +59,32 @@ class ReportWriter : public PageWriter {
                                   {"sauvola_k", page.sauvola_factor},
                                   {"hairlines_joined", page.hairlines_joined},
                                   {"blocks", blocks}};
-        return j.dump() + "\n";
+        return dump(j);
+    }
+
+    std::string refused(const PageSource& source, const std::string& why) const override {
+        const nlohmann::json j = {{"type", "page"},
+                                  {"page", source.number},
+                                  {"file", source.file},
+                                  {"index", source.index},
+                                  {"refused", why}};
+        return dump(j);
     }
 
     std::string end(const RunTotals& run) const override {
-        const nlohmann::json j = {{"type", "end"},
-                                  {"pages", run.pages},
-                                  {"refused", run.refused},
-                                  {"skipped", run.skipped}};
-        return j.dump() + "\n";
+        nlohmann::json j = {{"type", "end"},
+                            {"pages", run.pages},
+                            {"refused", run.refused},
+                            {"skipped", run.skipped}};
+        if (!run.stopped.empty()) j["stopped"] = run.stopped;
+        return dump(j);
+    }
+
+  private:
+    // Text from outside that is not UTF-8 (it is escaped before it gets
+    // here) is never a reason to lose a line.
+    static std::string dump(const nlohmann::json& j) {
+        return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     }
 };
 
