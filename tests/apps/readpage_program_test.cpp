@@ -206,7 +206,7 @@ TEST(ReadpageProgram, ARefusedPageLeavesTheOthersRead) {
     const Result r = readpage({"--no-context", "/nonexistent/page.png", page});
     EXPECT_EQ(r.status, 1);
     // The refused page keeps its place: an empty part before the form feed.
-    EXPECT_EQ(r.out, "\f" + readpage({"--no-context", page}).out);
+    EXPECT_EQ(r.out, std::string(1, '\f').append(readpage({"--no-context", page}).out));
 }
 
 TEST(ReadpageProgram, TheProgressLineIsClearedBeforeTextOnTheSameTerminal) {
