@@ -88,7 +88,7 @@ TEST(ReadpagePages, EveryInputKeepsItsPlaceAndAReportRecord) {
     const Outcome r = readpage(d, {"--no-context", "--report", d + "/report", page,
                                    d + "/missing.png", d + "/empty.png", d + "/notes.png", page});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, text + "\f\f\f\f" + text);
+    EXPECT_EQ(r.out, std::string(text).append("\f\f\f\f").append(text));
     EXPECT_EQ(count_of(r.err, "\n"), 3u) << r.err;
     const auto records = testing::report_records(read_file(d + "/report"));
     ASSERT_EQ(records.size(), 7u);
@@ -112,7 +112,7 @@ TEST(ReadpagePages, ADamagedTiffDirectoryIsOnePageRefusedAndThePagesAfterItAreRe
     });
     const Outcome r = readpage(d, {"--no-context", tiff});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, text + "\f\f" + text);
+    EXPECT_EQ(r.out, std::string(text).append("\f\f").append(text));
     EXPECT_EQ(r.err, "readpage: page 2 of " + tiff + ": the image cannot be decoded\n");
 }
 
@@ -134,7 +134,7 @@ TEST(ReadpagePages, ATiffPageLargerThanTheLimitIsRefusedByItsHeader) {
     });
     const Outcome r = readpage(d, {"--no-context", tiff});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, text + "\f\f" + text);
+    EXPECT_EQ(r.out, std::string(text).append("\f\f").append(text));
     EXPECT_EQ(r.err, "readpage: page 2 of " + tiff +
                          ": 40000 x 40000 pixels, more than the limit of 100000000\n");
 }
