@@ -31,7 +31,8 @@ struct Outcome {
 };
 
 Outcome readpage(const std::string& dir, const std::vector<std::string>& args) {
-    std::string cmd = "'" + program_path("readpage") + "'";
+    std::string cmd;
+    cmd.append("'").append(program_path("readpage")).append("'");
     for (const std::string& a : args) cmd.append(" '").append(a).append("'");
     cmd.append(" 2>'").append(dir).append("/err'");
     const auto r = run_process({"/bin/sh", "-c", cmd});
