@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image/pdf_pages.h"
+#include "platform/standard_descriptors.h"
 
 namespace match {
 namespace {
@@ -172,6 +173,7 @@ std::string page_error_text(const std::string& path, int index, const std::strin
 }
 
 int count_pages(const ImageInput& input) {
+    const QuietStandardError quiet;
     setMsgSeverity(L_SEVERITY_NONE);
     if (is_pdf(input)) return pdf_page_count(input);
     const int format = file_format(input);
@@ -187,6 +189,7 @@ int count_pages(const ImageInput& input) {
 }
 
 PixHandle read_grey_page(const ImageInput& input, int index, std::optional<double> pdf_dpi) {
+    const QuietStandardError quiet;
     setMsgSeverity(L_SEVERITY_NONE);
     if (is_pdf(input)) return render_pdf_page(input, index, pdf_dpi);
     const int format = file_format(input);

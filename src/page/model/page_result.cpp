@@ -28,4 +28,22 @@ void release_sources(ReadPage& page) {
                 for (ReadChar& c : w.chars) c.source = {};
 }
 
+bool holds_text(const ReadPage& page) {
+    const auto letter = [](char32_t c) {
+        if (c >= 0x80) return c != kUnknownChar;
+        return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+    };
+    double sum = 0.0;
+    size_t letters = 0;
+    for (const ReadBlock& b : page.blocks)
+        for (const ReadLine& l : b.lines)
+            for (const ReadWord& w : l.words)
+                for (const ReadChar& c : w.chars) {
+                    if (!letter(c.ch)) continue;
+                    ++letters;
+                    sum += double(c.confidence);
+                }
+    return letters > 0 && sum / double(letters) >= kTextConfidence.value;
+}
+
 }  // namespace match

@@ -72,6 +72,11 @@ struct ReadPage {
     size_t char_count() const;
 };
 
+// Whether the page read holds text (kTextConfidence): not when every
+// character is U+FFFD or a mark, nor when its letters and digits are read
+// no more surely than noise's.
+bool holds_text(const ReadPage& page);
+
 // Every character's source emptied: the page as the outputs need it.
 void release_sources(ReadPage& page);
 

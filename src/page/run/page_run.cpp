@@ -27,6 +27,7 @@
 #include "page/session/page_session.h"
 #include "platform/output_clash.h"
 #include "platform/printable_text.h"
+#include "platform/standard_descriptors.h"
 #include "state/version.h"
 
 namespace match {
@@ -55,9 +56,10 @@ struct RunState {
     std::unique_ptr<HeldOutput> pdf_file;  // none with a PDF: standard output
     RunHeader header;
     int pages = 0, refused = 0, skipped = 0, total = 0;
-    int failed_writes = 0;  // debug images that could not be written
-    bool finished = false;  // the outputs are written (or being written)
-    bool progress = false;  // a progress line on the terminal
+    int finished_pages = 0;  // pages whose part of every output is made
+    int failed_writes = 0;   // debug images that could not be written
+    bool finished = false;   // the outputs are written (or being written)
+    bool progress = false;   // a progress line on the terminal
     bool text_on_terminal = false;
     bool text_to_stdout = true;  // no table output took standard output
     bool text_written = false;   // a page's text went out: the next needs its form feed
@@ -68,6 +70,7 @@ void clear_progress(const RunState& run) {
 }
 
 void note(const RunState& run, const std::string& what) {
+    const std::lock_guard<std::mutex> held(standard_error_lock());
     clear_progress(run);
     std::fprintf(stderr, "readpage: %s\n", printable_line(what).c_str());
 }
@@ -209,6 +212,7 @@ void refuse_page(RunState& run, const PageSource& at, const std::string& why) {
     put_page_text(run, {});
     const std::lock_guard<std::mutex> held(run.lock);
     ++run.refused;
+    ++run.finished_pages;
     for (Output& o : run.outputs) o.text += o.writer->refused(at, printable_line(why));
 }
 
@@ -237,6 +241,7 @@ void write_page(const RunSettings& s, const PageSource& at, const PageReading& b
         const std::lock_guard<std::mutex> held(run.lock);
         for (Output& o : run.outputs) o.text += o.writer->page(page, at);
         if (run.pdf) add_pdf_page(*run.pdf, best.ink, page);
+        ++run.finished_pages;
     }
     if (lost) throw *lost;
 }
@@ -254,13 +259,16 @@ void read_input(const RunSettings& s, const ImageInput& input, int pages,
     for (int i = 0; i < pages; ++i) {
         const PageSource at = source_of(input, i, ++run.pages);
         if (run.progress) {
+            const std::lock_guard<std::mutex> held(standard_error_lock());
             std::fprintf(stderr, "\r\033[Kreadpage: page %d of %d", at.number, run.total);
             std::fflush(stderr);
         }
         if (pdf && s.skip_text && pdf_page_has_text(input, i)) {
             note(run, "note: " + page_error_text(input.name, i, "holds text; passed over"));
             put_page_text(run, {});
+            const std::lock_guard<std::mutex> held(run.lock);
             ++run.skipped;
+            ++run.finished_pages;
             continue;
         }
         std::optional<PageReading> read;
@@ -290,7 +298,7 @@ void write_bytes(HeldOutput* file, const std::string& bytes) {
 // outputs that could not be written, each named on standard error.
 int write_outputs(RunState& run, const std::string& stopped) {
     run.finished = true;
-    const RunTotals end{run.pages, run.refused, run.skipped, stopped};
+    const RunTotals end{run.finished_pages, run.refused, run.skipped, stopped};
     int failed = 0;
     for (Output& o : run.outputs) {
         try {
@@ -317,23 +325,13 @@ void stop_run(RunState& run, int signal) {
     const std::lock_guard<std::mutex> held(run.lock);
     if (run.finished) return;  // the run is ending as it is
     const std::string why = std::string("stopped by ") + signal_name(signal);
-    const int done = run.pages;
     static_cast<void>(write_outputs(run, why));
-    note(run, why + " at page " + std::to_string(done) + " of " + std::to_string(run.total) +
-                  "; the outputs hold the pages finished");
+    note(run, why + " after " + std::to_string(run.finished_pages) + " of " +
+                  std::to_string(run.total) + " pages; the outputs hold those pages whole");
     _exit(128 + signal);
 }
 
 }  // namespace
-
-bool holds_text(const ReadPage& page) {
-    for (const ReadBlock& b : page.blocks)
-        for (const ReadLine& l : b.lines)
-            for (const ReadWord& w : l.words)
-                for (const ReadChar& c : w.chars)
-                    if (c.ch != kUnknownChar) return true;
-    return false;
-}
 
 namespace {
 
@@ -380,6 +378,7 @@ int read_held(const RunSettings& s, const std::vector<ImageInput>& inputs,
 int read_pages(const RunSettings& s) {
     const auto run = std::make_shared<RunState>();
     watch_stop_signals([run](int signal) { stop_run(*run, signal); });
+    quiet_library_messages();
     const std::vector<ImageInput> inputs = run_inputs(s.pages);
     // The pages each input holds, counted first so that every output is
     // checked, by the numbered names too, before anything is read. An input

@@ -13,7 +13,6 @@
 // process with 128 + the signal's number (run_stop.h).
 #pragma once
 
-#include "page/model/page_result.h"
 #include "page/run/run_settings.h"
 
 namespace match {
@@ -26,9 +25,5 @@ namespace match {
 // then. For the program's one run: it holds back the stop signals for the
 // rest of the process.
 int read_pages(const RunSettings& settings);
-
-// Whether a page read holds text: a character read as something (U+FFFD is
-// a character no template fits).
-bool holds_text(const ReadPage& page);
 
 }  // namespace match
