@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "image/raster.h"
@@ -67,6 +68,9 @@ struct ReadPage {
     // whether its faint thin strokes were joined to the ink (a second reading).
     double sauvola_factor = 0.0;
     bool hairlines_joined = false;
+    // How a second reading went ("kept", "not better", "skipped: why",
+    // "failed: why"); empty when none was called for.
+    std::string second_reading;
     std::vector<ReadBlock> blocks;
 
     size_t char_count() const;

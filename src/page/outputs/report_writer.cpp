@@ -49,16 +49,17 @@ class ReportWriter : public PageWriter {
             }
             blocks.push_back({{"box", box_json(b.box)}, {"lines", lines}});
         }
-        const nlohmann::json j = {{"type", "page"},
-                                  {"page", source.number},
-                                  {"file", source.file},
-                                  {"index", source.index},
-                                  {"rows", page.rows},
-                                  {"cols", page.cols},
-                                  {"skew_degrees", page.skew_degrees},
-                                  {"sauvola_k", page.sauvola_factor},
-                                  {"hairlines_joined", page.hairlines_joined},
-                                  {"blocks", blocks}};
+        nlohmann::json j = {{"type", "page"},
+                            {"page", source.number},
+                            {"file", source.file},
+                            {"index", source.index},
+                            {"rows", page.rows},
+                            {"cols", page.cols},
+                            {"skew_degrees", page.skew_degrees},
+                            {"sauvola_k", page.sauvola_factor},
+                            {"hairlines_joined", page.hairlines_joined}};
+        if (!page.second_reading.empty()) j["second_reading"] = page.second_reading;
+        j["blocks"] = std::move(blocks);
         return dump(j);
     }
 
