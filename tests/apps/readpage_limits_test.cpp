@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/process_runner.h"
+#include "common/readpage_runs.h"
 #include "page/demo_pages.h"
 
 namespace match {
@@ -21,16 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::make_temp_dir;
 using testing::program_path;
-using testing::read_file;
 using testing::run_process;
 using testing::write_file;
 
 const std::string kData = std::string(MATCH_SOURCE_DIR) + "/data";
-
-std::string expand(std::string text, const std::string& dir) {
-    for (size_t at; (at = text.find("{D}")) != std::string::npos;) text.replace(at, 3, dir);
-    return text;
-}
 
 struct LimitCase {
     const char* name;
@@ -55,13 +50,13 @@ TEST_P(ReadLimits, AreOneLineNamingTheFileAndTheLimit) {
     // A support file of 2 MB: more than a thousand templates of 300 points.
     std::ofstream(d + "/huge.support", std::ios::binary) << std::string(size_t{2} << 20, '\0');
     write_file(d + "/long-line.txt", "reading\n" + std::string(2000, 'a') + "\npage\n");
-    std::string cmd;
-    cmd.append("'").append(program_path("readpage")).append("'");
-    for (const std::string& a : c.args) cmd.append(" '").append(expand(a, d)).append("'");
-    cmd.append(" '").append(page).append("' 2>&1");
-    const auto r = run_process({"/usr/bin/timeout", "60", "/bin/sh", "-c", cmd});
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(test::with_dir(a, d));
+    args.push_back(page);
+    const auto r = run_process({"/usr/bin/timeout", "60", "/bin/sh", "-c",
+                                test::command_line("readpage", args) + " 2>&1"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, std::string("readpage: ").append(expand(c.says, d)).append("\n"));
+    EXPECT_EQ(r.out, std::string("readpage: ").append(test::with_dir(c.says, d)).append("\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

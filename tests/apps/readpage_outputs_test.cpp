@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/process_runner.h"
+#include "common/readpage_runs.h"
 #include "common/report_reading.h"
 #include "page/demo_pages.h"
 
@@ -25,39 +26,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::make_temp_dir;
-using testing::program_path;
 using testing::read_file;
-using testing::run_process;
 using testing::write_file;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using test::ProgramRun;
+using test::shell_word;
 
-std::string shell_word(const std::string& a) {
-    std::string q = "'";
-    for (const char c : a) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// readpage with args (each "{D}" the scratch folder), then the shell's
-// redirections `tail` ("> /dev/full", "< FILE"); standard error apart.
-Outcome readpage(const std::string& dir, const std::vector<std::string>& args,
-                 const std::string& tail = {}) {
-    const std::string err = dir + "/.err";
-    std::string redirect = tail;
-    for (size_t at; (at = redirect.find("{D}")) != std::string::npos;) redirect.replace(at, 3, dir);
-    std::string cmd = shell_word(program_path("readpage"));
-    for (std::string a : args) {
-        for (size_t at; (at = a.find("{D}")) != std::string::npos;) a.replace(at, 3, dir);
-        cmd.append(" ").append(shell_word(a));
-    }
-    cmd.append(" ").append(redirect).append(" 2>").append(shell_word(err));
-    const auto r = run_process({"/bin/sh", "-c", cmd}, {}, dir);
-    Outcome out{r.status, r.out, read_file(err)};
-    fs::remove(err);
-    return out;
+ProgramRun readpage(const std::string& dir, const std::vector<std::string>& args,
+                    const std::string& tail = {}) {
+    return test::run_readpage(dir, args, tail);
 }
 
 std::map<std::string, std::string> contents(const std::string& dir) {
@@ -65,10 +42,6 @@ std::map<std::string, std::string> contents(const std::string& dir) {
     for (const auto& e : fs::recursive_directory_iterator(dir))
         if (e.is_regular_file()) all[e.path().string()] = read_file(e.path().string());
     return all;
-}
-
-size_t lines(const std::string& text) {
-    return size_t(std::count(text.begin(), text.end(), '\n'));
 }
 
 // The scratch folder of the cases: the one-line page P.png and copies, a
@@ -117,9 +90,8 @@ TEST_P(RefusedOutputs, AreOneLineAndTouchNothing) {
     const auto before = contents(d);
     std::vector<std::string> args = c.args;
     args.push_back("{D}/missing.png");
-    const Outcome r = readpage(d, args, "< {D}/P.png");
-    std::string says = c.says;
-    for (size_t at; (at = says.find("{D}")) != std::string::npos;) says.replace(at, 3, d);
+    const ProgramRun r = readpage(d, args, "< {D}/P.png");
+    const std::string says = test::with_dir(c.says, d);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err, "readpage: " + says + "\n");
     EXPECT_EQ(r.out, "");
@@ -210,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the TSV, by its numbered name.
 TEST(ReadpageOutputs, EveryDebugImageOfARunCountsByItsNumberedName) {
     const std::string d = scratch();
-    const Outcome r = readpage(
+    const ProgramRun r = readpage(
         d, {"--tsv", "{D}/dbg-2.png", "--debug-image", "{D}/dbg.png", "{D}/P.png", "{D}/P3.png"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "readpage: --tsv " + d + "/dbg-2.png and --debug-image " + d +
@@ -223,7 +195,7 @@ TEST(ReadpageOutputs, TheTextThatCannotBeWrittenIsOneLineAndStatusOne) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--no-context", "{D}/P.png"},
           std::vector<std::string>{"--print-parameters"}}) {
-        const Outcome r = readpage(d, args, "> /dev/full");
+        const ProgramRun r = readpage(d, args, "> /dev/full");
         EXPECT_EQ(r.status, 1) << args[0];
         EXPECT_EQ(r.err, "readpage: cannot write standard output: No space left on device\n");
     }
@@ -236,7 +208,7 @@ TEST(ReadpageOutputs, AnOutputHeldByAnotherRunIsRefused) {
     write_file(d + "/out.report", "another run's report\n");
     const int held = ::open((d + "/out.report").c_str(), O_WRONLY);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    const Outcome r =
+    const ProgramRun r =
         readpage(d, {"--tsv", "{D}/out.tsv", "--report", "{D}/out.report", "{D}/P.png"});
     ::close(held);
     EXPECT_EQ(r.status, 1);
@@ -251,17 +223,18 @@ TEST(ReadpageOutputs, AnOutputHeldByAnotherRunIsRefused) {
 // the first reads is refused, and the first's outputs are all its own.
 TEST(ReadpageOutputs, TwoRunsOnOneOutputLeaveOneRunsOutputs) {
     const std::string d = scratch();
-    const std::string first = "exec " + shell_word(program_path("readpage")) +
-                              " --no-context --tsv " + d + "/out.tsv --report " + d +
-                              "/out.report " + d + "/P.png " + d + "/P.png " + d +
-                              "/P.png > /dev/null 2>" + d + "/first.err";
+    std::string first = "exec ";
+    first.append(test::command_line(
+        "readpage", {"--no-context", "--tsv", d + "/out.tsv", "--report", d + "/out.report",
+                     d + "/P.png", d + "/P.png", d + "/P.png"}));
+    first.append(" > /dev/null 2>").append(d).append("/first.err");
     const pid_t pid = fork();
     if (pid == 0) {
         execl("/bin/sh", "sh", "-c", first.c_str(), nullptr);
         _exit(127);
     }
     for (int i = 0; i < 200 && !fs::exists(d + "/out.report"); ++i) usleep(10000);
-    const Outcome second =
+    const ProgramRun second =
         readpage(d, {"--templates", "mixed", "--report", "{D}/out.report", "{D}/P3.png"});
     int status = 0;
     waitpid(pid, &status, 0);
@@ -271,19 +244,19 @@ TEST(ReadpageOutputs, TwoRunsOnOneOutputLeaveOneRunsOutputs) {
     const auto records = testing::report_records(read_file(d + "/out.report"));
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[4]["pages"], 3);
-    EXPECT_EQ(lines(read_file(d + "/out.tsv")) > 3, true);
+    EXPECT_GT(test::count_of(read_file(d + "/out.tsv"), "\n"), 3u);
 }
 
 TEST(ReadpageOutputs, ATableOutputGivenAsDashTakesStandardOutputFromTheText) {
     const std::string d = scratch();
-    const Outcome report = readpage(d, {"--no-context", "--report", "-", "{D}/P.png"});
+    const ProgramRun report = readpage(d, {"--no-context", "--report", "-", "{D}/P.png"});
     ASSERT_EQ(report.status, 0) << report.err;
     const auto records = testing::report_records(report.out);
     ASSERT_EQ(records.size(), 3u) << report.out;
     EXPECT_EQ(records[0]["type"], "run");
     EXPECT_EQ(records[1]["type"], "page");
     EXPECT_FALSE(fs::exists(d + "/-"));
-    const Outcome tsv = readpage(d, {"--no-context", "--tsv", "-", "{D}/P.png"});
+    const ProgramRun tsv = readpage(d, {"--no-context", "--tsv", "-", "{D}/P.png"});
     ASSERT_EQ(tsv.status, 0) << tsv.err;
     EXPECT_EQ(tsv.out.rfind("page\tblock\tline", 0), 0u) << tsv.out;
     EXPECT_FALSE(fs::exists(d + "/-"));

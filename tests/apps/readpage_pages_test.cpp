@@ -12,48 +12,43 @@
 #include <vector>
 
 #include "common/process_runner.h"
+#include "common/readpage_runs.h"
 #include "common/report_reading.h"
 #include "page/demo_pages.h"
 
 namespace match {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::make_temp_dir;
-using testing::program_path;
 using testing::read_file;
-using testing::run_process;
 using testing::write_file;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using test::count_of;
 
-Outcome readpage(const std::string& dir, const std::vector<std::string>& args) {
-    std::string cmd;
-    cmd.append("'").append(program_path("readpage")).append("'");
-    for (const std::string& a : args) cmd.append(" '").append(a).append("'");
-    cmd.append(" 2>'").append(dir).append("/err'");
-    const auto r = run_process({"/bin/sh", "-c", cmd});
-    return {r.status, r.out, read_file(dir + "/err")};
+test::ProgramRun readpage(const std::string& dir, const std::vector<std::string>& args) {
+    return test::run_readpage(dir, args);
 }
 
-size_t count_of(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
+uint32_t u16_at(const std::string& bytes, size_t at) {
+    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8;
 }
 
 // The offsets of a little-endian classic TIFF's directories, in order.
 std::vector<uint32_t> directories(const std::string& tiff) {
-    const auto u16 = [&](size_t at) {
-        return uint32_t(uint8_t(tiff[at])) | uint32_t(uint8_t(tiff[at + 1])) << 8;
-    };
-    const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const auto u32 = [&](size_t at) { return u16_at(tiff, at) | u16_at(tiff, at + 2) << 16; };
     std::vector<uint32_t> out;
-    for (uint32_t at = u32(4); at != 0; at = u32(at + 2 + 12 * u16(at))) out.push_back(at);
+    for (uint32_t at = u32(4); at != 0; at = u32(at + 2 + 12 * u16_at(tiff, at))) out.push_back(at);
     return out;
+}
+
+// Calls entry(offset, tag) for each entry of the directory at `at`.
+template <class Entry>
+void each_entry(const std::string& bytes, uint32_t at, Entry entry) {
+    const uint32_t entries = u16_at(bytes, at);
+    for (uint32_t e = 0; e < entries; ++e) {
+        const size_t offset = at + 2 + 12 * e;
+        entry(offset, u16_at(bytes, offset));
+    }
 }
 
 void put_u16(std::string& bytes, size_t at, uint32_t v) {
@@ -86,8 +81,9 @@ TEST(ReadpagePages, EveryInputKeepsItsPlaceAndAReportRecord) {
     write_file(d + "/notes.png", "not an image\n");
     const std::string text = readpage(d, {"--no-context", page}).out;
     ASSERT_FALSE(text.empty());
-    const Outcome r = readpage(d, {"--no-context", "--report", d + "/report", page,
-                                   d + "/missing.png", d + "/empty.png", d + "/notes.png", page});
+    const test::ProgramRun r =
+        readpage(d, {"--no-context", "--report", d + "/report", page, d + "/missing.png",
+                     d + "/empty.png", d + "/notes.png", page});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, std::string(text).append("\f\f\f\f").append(text));
     EXPECT_EQ(count_of(r.err, "\n"), 3u) << r.err;
@@ -108,10 +104,10 @@ TEST(ReadpagePages, ADamagedTiffDirectoryIsOnePageRefusedAndThePagesAfterItAreRe
     // The second directory's tags made unknown ones: its image has no size.
     const std::string tiff = three_page_tiff(d, page, [](std::string& b, size_t i, uint32_t at) {
         if (i != 1) return;
-        const uint32_t entries = uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8;
-        for (uint32_t e = 0; e < entries; ++e) put_u16(b, at + 2 + 12 * e, 0xfff0 + e);
+        uint32_t unknown = 0xfff0;
+        each_entry(b, at, [&](size_t entry, uint32_t) { put_u16(b, entry, unknown++); });
     });
-    const Outcome r = readpage(d, {"--no-context", tiff});
+    const test::ProgramRun r = readpage(d, {"--no-context", tiff});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, std::string(text).append("\f\f").append(text));
     EXPECT_EQ(r.err, "readpage: page 2 of " + tiff + ": the image cannot be decoded\n");
@@ -124,16 +120,13 @@ TEST(ReadpagePages, ATiffPageLargerThanTheLimitIsRefusedByItsHeader) {
     // The second directory's width and height (tags 256, 257) made 40,000.
     const std::string tiff = three_page_tiff(d, page, [](std::string& b, size_t i, uint32_t at) {
         if (i != 1) return;
-        const uint32_t entries = uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8;
-        for (uint32_t e = 0; e < entries; ++e) {
-            const size_t entry = at + 2 + 12 * e;
-            const uint32_t tag = uint32_t(uint8_t(b[entry])) | uint32_t(uint8_t(b[entry + 1])) << 8;
-            if (tag != 256 && tag != 257) continue;
+        each_entry(b, at, [&](size_t entry, uint32_t tag) {
+            if (tag != 256 && tag != 257) return;
             for (int k = 8; k < 12; ++k) b[entry + size_t(k)] = 0;
             put_u16(b, entry + 8, 40000);
-        }
+        });
     });
-    const Outcome r = readpage(d, {"--no-context", tiff});
+    const test::ProgramRun r = readpage(d, {"--no-context", tiff});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, std::string(text).append("\f\f").append(text));
     EXPECT_EQ(r.err, "readpage: page 2 of " + tiff +

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/process_runner.h"
+#include "common/readpage_runs.h"
 #include "common/report_reading.h"
 #include "page/demo_pages.h"
 
@@ -33,27 +34,16 @@ using testing::read_file;
 using testing::run_process;
 using testing::write_file;
 
-std::string shell_word(const std::string& a) {
-    std::string q = "'";
-    for (const char c : a) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using test::count_of;
+using test::shell_word;
 
 std::string command(const std::vector<std::string>& args) {
-    std::string cmd = shell_word(program_path("readpage"));
-    for (const std::string& a : args) cmd.append(" ").append(shell_word(a));
-    return cmd;
+    return test::command_line("readpage", args);
 }
 
 // The shell's status for `script`.
 int shell(const std::string& script) {
     return run_process({"/bin/sh", "-c", script}).status;
-}
-
-size_t count_of(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
 }
 
 std::string text_of(const std::string& page) {

@@ -34,21 +34,13 @@ TEST(CharacterList, ReadsOneCharacterALineRepeatsIncluded) {
     }
 }
 
-TEST(CharacterList, RefusesAMalformedListNamingLineAndReason) {
-    struct Case {
-        std::string text, message;
-    };
-    const std::vector<Case> cases = {
-        {"", "line 1: no characters"},
-        {"A\n\nB\n", "line 2: empty line"},
-        {"A\nBC\n", "line 2: 2 characters, not 1"},
-        {"A\r\n", "line 1: 2 characters, not 1"},
-        {"A\nB\n \n", "line 3: the control or blank character U+0020"},
-        {"\t\n", "line 1: the control or blank character U+0009"},
-        {"A\n\xC3\n", "line 2: malformed UTF-8"},
-        {"\xED\xA0\x80\n", "line 1: malformed UTF-8"},  // a surrogate
-    };
-    for (const Case& c : cases) {
+struct Refusal {
+    std::string text, message;
+};
+
+// Each text refused with its message.
+void expect_refusals(const std::vector<Refusal>& cases) {
+    for (const Refusal& c : cases) {
         SCOPED_TRACE(c.message);
         try {
             parse_character_list(c.text);
@@ -59,15 +51,26 @@ TEST(CharacterList, RefusesAMalformedListNamingLineAndReason) {
     }
 }
 
+TEST(CharacterList, RefusesAMalformedListNamingLineAndReason) {
+    const std::vector<Refusal> cases = {
+        {"", "line 1: no characters"},
+        {"A\n\nB\n", "line 2: empty line"},
+        {"A\nBC\n", "line 2: 2 characters, not 1"},
+        {"A\r\n", "line 1: 2 characters, not 1"},
+        {"A\nB\n \n", "line 3: the control or blank character U+0020"},
+        {"\t\n", "line 1: the control or blank character U+0009"},
+        {"A\n\xC3\n", "line 2: malformed UTF-8"},
+        {"\xED\xA0\x80\n", "line 1: malformed UTF-8"},  // a surrogate
+    };
+    expect_refusals(cases);
+}
+
 // Characters a template cannot stand for, though they are well-formed
 // UTF-8: what shows nothing, turns the text's direction, ends a line, or
 // belongs to the character before it. The letters, digits and marks of
 // real sets stay characters.
 TEST(CharacterList, RefusesInvisibleDirectionSeparatorAndLoneCombiningCharacters) {
-    struct Case {
-        std::string text, message;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Refusal> cases = {
         {"A\n\u200E\n", "line 2: the invisible or direction character U+200E"},
         {"\u200F\n", "line 1: the invisible or direction character U+200F"},
         {"\u202E\n", "line 1: the invisible or direction character U+202E"},
@@ -83,15 +86,7 @@ TEST(CharacterList, RefusesInvisibleDirectionSeparatorAndLoneCombiningCharacters
         {"\u20D7\n", "line 1: the combining mark U+20D7 alone, with no character to combine with"},
         {"e\u0301\n", "line 1: 2 characters, not 1"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        try {
-            parse_character_list(c.text);
-            ADD_FAILURE() << "accepted";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
-    }
+    expect_refusals(cases);
     const std::string valid =
         "0\nA\nz\n\u00E9\n\u00DF\n\u03A9\n\u0416\n\u05D0\n\u0627\n\u4E2D\n\u20AC\n&\n\u00A9\n"
         "\u2013\n";

@@ -35,14 +35,11 @@ bool holds_text(const ReadPage& page) {
     };
     double sum = 0.0;
     size_t letters = 0;
-    for (const ReadBlock& b : page.blocks)
-        for (const ReadLine& l : b.lines)
-            for (const ReadWord& w : l.words)
-                for (const ReadChar& c : w.chars) {
-                    if (!letter(c.ch)) continue;
-                    ++letters;
-                    sum += double(c.confidence);
-                }
+    for_each_char(page, [&](const ReadChar& c) {
+        if (!letter(c.ch)) return;
+        ++letters;
+        sum += double(c.confidence);
+    });
     return letters > 0 && sum / double(letters) >= kTextConfidence.value;
 }
 

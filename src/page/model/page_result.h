@@ -76,6 +76,15 @@ struct ReadPage {
     size_t char_count() const;
 };
 
+// Calls f(c) for every character of the page, in reading order.
+template <class F>
+void for_each_char(const ReadPage& page, F&& f) {
+    for (const ReadBlock& b : page.blocks)
+        for (const ReadLine& l : b.lines)
+            for (const ReadWord& w : l.words)
+                for (const ReadChar& c : w.chars) f(c);
+}
+
 // Whether the page read holds text (kTextConfidence): not when every
 // character is U+FFFD or a mark, nor when its letters and digits are read
 // no more surely than noise's.

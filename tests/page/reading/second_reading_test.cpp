@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/process_runner.h"
+#include "common/readpage_runs.h"
 #include "common/report_reading.h"
 #include "page/demo_pages.h"
 
@@ -18,23 +19,11 @@ namespace match {
 namespace {
 
 using testing::make_temp_dir;
-using testing::program_path;
 using testing::read_file;
-using testing::run_process;
 using testing::write_file;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-Outcome readpage(const std::string& dir, const std::vector<std::string>& args) {
-    std::string cmd;
-    cmd.append("'").append(program_path("readpage")).append("'");
-    for (const std::string& a : args) cmd.append(" '").append(a).append("'");
-    cmd.append(" 2>'").append(dir).append("/err'");
-    const auto r = run_process({"/bin/sh", "-c", cmd});
-    return {r.status, r.out, read_file(dir + "/err")};
+test::ProgramRun readpage(const std::string& dir, const std::vector<std::string>& args) {
+    return test::run_readpage(dir, args);
 }
 
 // The demo page's first line on a wide page, and below it squares of 3 x 3
@@ -89,7 +78,8 @@ TEST(SecondReading, PastTheLayoutsPieceLimitLeavesTheFirstReadingStanding) {
     // A word list that holds none of the page's words: it reads badly.
     write_file(d + "/words.txt", "zebra\nquartz\n");
     const std::string page = squares_page(d, 200);
-    const Outcome r = readpage(d, {"--lexicon", d + "/words.txt", "--report", d + "/r", page});
+    const test::ProgramRun r =
+        readpage(d, {"--lexicon", d + "/words.txt", "--report", d + "/r", page});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Reading a page of print takes more than a\n");
     EXPECT_EQ(r.err, "");
@@ -103,7 +93,7 @@ TEST(SecondReading, PastTheLayoutsPieceLimitLeavesTheFirstReadingStanding) {
 TEST(SecondReading, APageRefusedForItsPiecesIsNamed) {
     const std::string d = make_temp_dir();
     const std::string page = squares_page(d, 0);
-    const Outcome r = readpage(d, {"--no-context", page});
+    const test::ProgramRun r = readpage(d, {"--no-context", page});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("readpage: page 1 of " + page + ": ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("pieces of ink, more than the limit of 200000"), std::string::npos);
@@ -112,7 +102,7 @@ TEST(SecondReading, APageRefusedForItsPiecesIsNamed) {
 TEST(SecondReading, AnInkOfManyTimesTheFirstReadingsPiecesIsNotFitted) {
     const std::string d = make_temp_dir();
     const std::string page = noisy_page(d);
-    const Outcome r = readpage(d, {"--report", d + "/r", page});
+    const test::ProgramRun r = readpage(d, {"--report", d + "/r", page});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("Reading a page of print", 0), 0u) << r.out;
     const std::string second = page_record(d + "/r").value("second_reading", "");
