@@ -18,7 +18,6 @@
 #include "cluster/frame_result.h"
 #include "cluster/run_setup.h"
 #include "recognition/frame_plan.h"
-#include "recognition/frame_ranker.h"
 #include "recognition/template_library.h"
 #include "recognition/template_scoring.h"
 #include "state/rank_tables.h"
@@ -57,7 +56,6 @@ class ChunkScorer {
     std::string where_;
     std::vector<std::unique_ptr<FitWorkspace>> spaces_;
     RankTables tables_;
-    std::optional<FrameRanker> ranker_;  // with a ranking model
 };
 
 extern template class ChunkScorer<SingleScale>;
