@@ -203,8 +203,7 @@ PixHandle read_grey_page(const ImageInput& input, int index, std::optional<doubl
     std::vector<uint8_t> held;
     const std::optional<std::vector<uint8_t>> alone = tiff_from_page(input, index, whole, held);
     if (!alone) throw page_error(input.name, index, "the image cannot be decoded");
-    const ImageInput first{input.name,
-                           std::make_shared<const std::vector<uint8_t>>(std::move(*alone))};
+    const ImageInput first{input.name, std::make_shared<const std::vector<uint8_t>>(*alone)};
     if (!check_header(first, 0, format, index))
         throw page_error(input.name, index, "the image cannot be decoded");
     return grey_page_of(read_pix(first, 0, format), input.name, index);

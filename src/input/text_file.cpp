@@ -32,8 +32,11 @@ std::string read_file_within(const std::string& path, size_t limit, const std::s
     if (fd < 0) throw std::runtime_error("cannot open " + named);
     struct Closer {
         int fd;
+        explicit Closer(int f) : fd(f) {}
+        Closer(const Closer&) = delete;
+        Closer& operator=(const Closer&) = delete;
         ~Closer() { ::close(fd); }
-    } closer{fd};
+    } closer(fd);
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) > limit)
         throw std::runtime_error(over_limit(named, uint64_t(st.st_size), limit));
