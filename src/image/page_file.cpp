@@ -96,6 +96,12 @@ bool check_header(const ImageInput& input, int index, int format, int named) {
     return true;
 }
 
+// The directories of a TIFF the decoder's own walk reads; 0 when none.
+int decoded_directories(const ImageInput& input) {
+    l_int32 n = 0;
+    return tiffGetCount(open_stream(input).get(), &n) == 0 ? n : 0;
+}
+
 // A TIFF's header as the directories' chain needs it.
 struct TiffHead {
     bool little = true, big = false;
@@ -194,11 +200,15 @@ PixHandle read_grey_page(const ImageInput& input, int index, std::optional<doubl
     if (is_pdf(input)) return render_pdf_page(input, index, pdf_dpi);
     const int format = file_format(input);
     const bool tiff = L_FORMAT_IS_TIFF(format);
-    if (check_header(input, index, format, index) || !tiff) {
-        PixHandle pix = read_pix(input, index, format);
-        if (pix || !tiff || index == 0) return grey_page_of(std::move(pix), input.name, index);
+    // The decoder walks a TIFF's directories reading each whole, and stops
+    // (leaving its file open) at a damaged one: a page past it is read
+    // from its own directory instead.
+    if (!tiff || index == 0 || index < decoded_directories(input)) {
+        if (check_header(input, index, format, index) || !tiff) {
+            PixHandle pix = read_pix(input, index, format);
+            if (pix || !tiff || index == 0) return grey_page_of(std::move(pix), input.name, index);
+        }
     }
-    // A page the decoder's walk of the directories did not reach.
     const std::vector<uint8_t>* whole = nullptr;
     std::vector<uint8_t> held;
     const std::optional<std::vector<uint8_t>> alone = tiff_from_page(input, index, whole, held);
