@@ -149,19 +149,11 @@ std::vector<uint64_t> tiff_directories(std::FILE* f, TiffHead& t) {
 // that the page reads as the first: for a page after a damaged directory,
 // which the decoder's own walk cannot pass. None when there is no such
 // directory.
-std::optional<std::vector<uint8_t>> tiff_from_page(const ImageInput& input, int index,
-                                                   const std::vector<uint8_t>*& bytes,
-                                                   std::vector<uint8_t>& held) {
+std::optional<std::vector<uint8_t>> tiff_from_page(const ImageInput& input, int index) {
     TiffHead t;
     const std::vector<uint64_t> dirs = tiff_directories(open_stream(input).get(), t);
     if (index < 0 || size_t(index) >= dirs.size()) return std::nullopt;
-    if (!input.bytes) {
-        held = input_bytes(input);
-        bytes = &held;
-    } else {
-        bytes = input.bytes.get();
-    }
-    std::vector<uint8_t> out = *bytes;
+    std::vector<uint8_t> out = input_bytes(input);
     const size_t at = t.big ? 8 : 4;
     if (out.size() < at + size_t(t.offset_bytes())) return std::nullopt;
     const uint64_t offset = dirs[size_t(index)];
@@ -209,9 +201,7 @@ PixHandle read_grey_page(const ImageInput& input, int index, std::optional<doubl
             if (pix || !tiff || index == 0) return grey_page_of(std::move(pix), input.name, index);
         }
     }
-    const std::vector<uint8_t>* whole = nullptr;
-    std::vector<uint8_t> held;
-    const std::optional<std::vector<uint8_t>> alone = tiff_from_page(input, index, whole, held);
+    std::optional<std::vector<uint8_t>> alone = tiff_from_page(input, index);
     if (!alone) throw page_error(input.name, index, "the image cannot be decoded");
     const ImageInput first{input.name,
                            std::make_shared<const std::vector<uint8_t>>(std::move(*alone))};

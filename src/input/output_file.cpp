@@ -58,9 +58,10 @@ bool write_all(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
-HeldOutput::HeldOutput(std::string path) : path_(std::move(path)) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    made_ = fd_ >= 0;
+HeldOutput::HeldOutput(std::string path)
+    : path_(std::move(path)),
+      fd_(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666)),
+      made_(fd_ >= 0) {
     if (fd_ < 0 && errno == EEXIST)
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd_ < 0) throw std::runtime_error("cannot write " + path_ + ": " + std::strerror(errno));
