@@ -96,6 +96,12 @@ bool check_header(const ImageInput& input, int index, int format, int named) {
     return true;
 }
 
+// The directories of a TIFF the decoder's own walk reads; 0 when none.
+int decoded_directories(const ImageInput& input) {
+    l_int32 n = 0;
+    return tiffGetCount(open_stream(input).get(), &n) == 0 ? n : 0;
+}
+
 // A TIFF's header as the directories' chain needs it.
 struct TiffHead {
     bool little = true, big = false;
@@ -143,19 +149,11 @@ std::vector<uint64_t> tiff_directories(std::FILE* f, TiffHead& t) {
 // that the page reads as the first: for a page after a damaged directory,
 // which the decoder's own walk cannot pass. None when there is no such
 // directory.
-std::optional<std::vector<uint8_t>> tiff_from_page(const ImageInput& input, int index,
-                                                   const std::vector<uint8_t>*& bytes,
-                                                   std::vector<uint8_t>& held) {
+std::optional<std::vector<uint8_t>> tiff_from_page(const ImageInput& input, int index) {
     TiffHead t;
     const std::vector<uint64_t> dirs = tiff_directories(open_stream(input).get(), t);
     if (index < 0 || size_t(index) >= dirs.size()) return std::nullopt;
-    if (!input.bytes) {
-        held = input_bytes(input);
-        bytes = &held;
-    } else {
-        bytes = input.bytes.get();
-    }
-    std::vector<uint8_t> out = *bytes;
+    std::vector<uint8_t> out = input_bytes(input);
     const size_t at = t.big ? 8 : 4;
     if (out.size() < at + size_t(t.offset_bytes())) return std::nullopt;
     const uint64_t offset = dirs[size_t(index)];
@@ -194,14 +192,16 @@ PixHandle read_grey_page(const ImageInput& input, int index, std::optional<doubl
     if (is_pdf(input)) return render_pdf_page(input, index, pdf_dpi);
     const int format = file_format(input);
     const bool tiff = L_FORMAT_IS_TIFF(format);
-    if (check_header(input, index, format, index) || !tiff) {
-        PixHandle pix = read_pix(input, index, format);
-        if (pix || !tiff || index == 0) return grey_page_of(std::move(pix), input.name, index);
+    // The decoder walks a TIFF's directories reading each whole, and stops
+    // (leaving its file open) at a damaged one: a page past it is read
+    // from its own directory instead.
+    if (!tiff || index == 0 || index < decoded_directories(input)) {
+        if (check_header(input, index, format, index) || !tiff) {
+            PixHandle pix = read_pix(input, index, format);
+            if (pix || !tiff || index == 0) return grey_page_of(std::move(pix), input.name, index);
+        }
     }
-    // A page the decoder's walk of the directories did not reach.
-    const std::vector<uint8_t>* whole = nullptr;
-    std::vector<uint8_t> held;
-    const std::optional<std::vector<uint8_t>> alone = tiff_from_page(input, index, whole, held);
+    std::optional<std::vector<uint8_t>> alone = tiff_from_page(input, index);
     if (!alone) throw page_error(input.name, index, "the image cannot be decoded");
     const ImageInput first{input.name, std::make_shared<const std::vector<uint8_t>>(*alone)};
     if (!check_header(first, 0, format, index))

@@ -1,14 +1,14 @@
 #include "input/text_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -28,29 +28,25 @@ std::string over_limit(const std::string& named, std::optional<uint64_t> size, s
 
 std::string read_file_within(const std::string& path, size_t limit, const std::string& what) {
     const std::string named = what.empty() ? path : what + " " + path;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("cannot open " + named);
-    struct Closer {
-        int fd;
-        explicit Closer(int f) : fd(f) {}
-        Closer(const Closer&) = delete;
-        Closer& operator=(const Closer&) = delete;
-        ~Closer() { ::close(fd); }
-    } closer(fd);
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));
+    if (!file) throw std::runtime_error("cannot open " + named);
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) > limit)
+    if (::fstat(fileno(file.get()), &st) == 0 && S_ISREG(st.st_mode) &&
+        uint64_t(st.st_size) > limit)
         throw std::runtime_error(over_limit(named, uint64_t(st.st_size), limit));
     std::string text;
     char chunk[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw std::runtime_error("cannot read " + named + ": " + std::strerror(errno));
-        if (n == 0) break;
-        if (text.size() + size_t(n) > limit)
+    for (size_t n = std::fread(chunk, 1, sizeof chunk, file.get()); n > 0;
+         n = std::fread(chunk, 1, sizeof chunk, file.get())) {
+        if (text.size() + n > limit)
             throw std::runtime_error(over_limit(named, std::nullopt, limit));
-        text.append(chunk, size_t(n));
+        text.append(chunk, n);
     }
+    if (std::ferror(file.get()) != 0)
+        throw std::runtime_error("cannot read " + named + ": " + std::strerror(errno));
     return text;
 }
 

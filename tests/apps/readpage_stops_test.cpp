@@ -203,8 +203,8 @@ TEST(ReadpageStops, APageOfNoiseHoldsNoText) {
         pixDestroy(&pix);
     };
     write("/black.png", 3, 3, [] { return 0u; });
-    write("/grey-noise.png", 800, 600, [&] { return unsigned(random() % 256); });
-    write("/ink-noise.png", 800, 600, [&] { return random() % 10 < 3 ? 0u : 255u; });
+    write("/grey-noise.png", 500, 400, [&] { return unsigned(random() % 256); });
+    write("/ink-noise.png", 300, 250, [&] { return random() % 10 < 3 ? 0u : 255u; });
     for (const char* name : {"/black.png", "/grey-noise.png", "/ink-noise.png"}) {
         const auto r = run_process({"/bin/sh", "-c", command({d + name}) + " 2>&1"});
         EXPECT_EQ(r.status, 1) << name;

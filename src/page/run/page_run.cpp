@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -33,6 +35,9 @@
 namespace match {
 namespace {
 
+// How long a stop waits for a page's text to get through.
+constexpr std::chrono::seconds kCommitWait{5};
+
 // One of the files written beside the text, made up page by page; held
 // (locked) from the run's start, written whole at its end.
 struct Output {
@@ -50,16 +55,16 @@ struct TextLost : std::runtime_error {
 // signals: the outputs written at its end, and its count of pages. The
 // lock is held while a page joins the outputs and while they are written.
 struct RunState {
-    std::mutex lock;
+    std::timed_mutex lock;
     std::vector<Output> outputs;
     std::optional<SearchablePdf> pdf;
     std::unique_ptr<HeldOutput> pdf_file;  // none with a PDF: standard output
     RunHeader header;
     int pages = 0, refused = 0, skipped = 0, total = 0;
-    int finished_pages = 0;  // pages whose part of every output is made
-    int failed_writes = 0;   // debug images that could not be written
-    bool finished = false;   // the outputs are written (or being written)
-    bool progress = false;   // a progress line on the terminal
+    int finished_pages = 0;             // pages whose part of every output is made
+    int failed_writes = 0;              // debug images that could not be written
+    std::atomic<bool> finished{false};  // the outputs are written (or being written)
+    bool progress = false;              // a progress line on the terminal
     bool text_on_terminal = false;
     bool text_to_stdout = true;  // no table output took standard output
     bool text_written = false;   // a page's text went out: the next needs its form feed
@@ -205,15 +210,32 @@ void add_pdf_page(SearchablePdf& pdf, const InkPage& ink, const ReadPage& page) 
                  page);
 }
 
+// A page's part of the text and of every other output (join), as one step
+// that a stop signal waits for: the outputs a stop writes hold exactly the
+// pages whose text is out. Throws TextLost once the page has joined the
+// other outputs.
+template <class Join>
+void commit_page(RunState& run, const std::string& text, Join join) {
+    const std::lock_guard<std::timed_mutex> held(run.lock);
+    std::optional<TextLost> lost;
+    try {
+        put_page_text(run, text);
+    } catch (const TextLost& e) {
+        lost = e;  // the page joins the other outputs all the same
+    }
+    join();
+    ++run.finished_pages;
+    if (lost) throw *lost;
+}
+
 // A page that could not be read: its line on standard error, its empty
 // part of the text, its record in the outputs that keep one.
 void refuse_page(RunState& run, const PageSource& at, const std::string& why) {
     note(run, why);
-    put_page_text(run, {});
-    const std::lock_guard<std::mutex> held(run.lock);
-    ++run.refused;
-    ++run.finished_pages;
-    for (Output& o : run.outputs) o.text += o.writer->refused(at, printable_line(why));
+    commit_page(run, {}, [&] {
+        ++run.refused;
+        for (Output& o : run.outputs) o.text += o.writer->refused(at, printable_line(why));
+    });
 }
 
 void write_page(const RunSettings& s, const PageSource& at, const PageReading& best,
@@ -231,19 +253,10 @@ void write_page(const RunSettings& s, const PageSource& at, const PageReading& b
         refuse_page(run, at, page_error_text(at.file, at.index, "no text found"));
         return;
     }
-    std::optional<TextLost> lost;
-    try {
-        put_page_text(run, page_text(page));
-    } catch (const TextLost& e) {
-        lost = e;  // the page joins the other outputs all the same
-    }
-    {
-        const std::lock_guard<std::mutex> held(run.lock);
+    commit_page(run, page_text(page), [&] {
         for (Output& o : run.outputs) o.text += o.writer->page(page, at);
         if (run.pdf) add_pdf_page(*run.pdf, best.ink, page);
-        ++run.finished_pages;
-    }
-    if (lost) throw *lost;
+    });
 }
 
 // Reads every page of one input, each refusal a line on standard error.
@@ -265,10 +278,7 @@ void read_input(const RunSettings& s, const ImageInput& input, int pages,
         }
         if (pdf && s.skip_text && pdf_page_has_text(input, i)) {
             note(run, "note: " + page_error_text(input.name, i, "holds text; passed over"));
-            put_page_text(run, {});
-            const std::lock_guard<std::mutex> held(run.lock);
-            ++run.skipped;
-            ++run.finished_pages;
+            commit_page(run, {}, [&] { ++run.skipped; });
             continue;
         }
         std::optional<PageReading> read;
@@ -322,7 +332,16 @@ int write_outputs(RunState& run, const std::string& stopped) {
 // A stop signal: the outputs written with the pages finished, one line,
 // and the process ends with 128 + the signal's number.
 void stop_run(RunState& run, int signal) {
-    const std::lock_guard<std::mutex> held(run.lock);
+    if (run.finished) return;  // the run is ending as it is: its writes go on
+    // A page being committed is waited for, but not without end: a reader
+    // of standard output that takes nothing would hold the stop forever.
+    const std::unique_lock<std::timed_mutex> held(run.lock, kCommitWait);
+    if (!held.owns_lock()) {
+        note(run, std::string("stopped by ") + signal_name(signal) +
+                      "; standard output took no text for " + std::to_string(kCommitWait.count()) +
+                      " s, so the other outputs are not written");
+        _exit(128 + signal);
+    }
     if (run.finished) return;  // the run is ending as it is
     const std::string why = std::string("stopped by ") + signal_name(signal);
     static_cast<void>(write_outputs(run, why));
@@ -341,7 +360,7 @@ int read_held(const RunSettings& s, const std::vector<ImageInput>& inputs,
               const std::vector<int>& pages, const std::vector<std::string>& uncounted, int total,
               RunState& run) {
     {
-        const std::lock_guard<std::mutex> held(run.lock);
+        const std::lock_guard<std::timed_mutex> held(run.lock);
         hold_outputs(s, run);
         run.header = {kVersion, template_set_path(s.reading.templates, s.reading.data_dir),
                       session_lexicon_path(s.reading)};
@@ -364,7 +383,7 @@ int read_held(const RunSettings& s, const std::vector<ImageInput>& inputs,
     clear_progress(run);
     int failed = 0;
     {
-        const std::lock_guard<std::mutex> held(run.lock);
+        const std::lock_guard<std::timed_mutex> held(run.lock);
         failed = write_outputs(run, lost ? "standard output cannot be written" : "");
         run.outputs.clear();  // each let go, a file made and not written taken away
         run.pdf_file.reset();
@@ -400,7 +419,7 @@ int read_pages(const RunSettings& s) {
         return read_held(s, inputs, pages, uncounted, total, *run);
     } catch (...) {
         // The run ends without its outputs: the files it made for them go.
-        const std::lock_guard<std::mutex> held(run->lock);
+        const std::lock_guard<std::timed_mutex> held(run->lock);
         run->finished = true;
         run->outputs.clear();
         run->pdf_file.reset();
