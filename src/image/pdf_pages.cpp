@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,14 @@ namespace match {
 namespace {
 
 void quiet(const std::string&, void*) {}
+
+// Poppler's error handler is the process's and its documents are not made
+// for several threads: one PDF is opened, asked or rendered at a time, so
+// that pages read side by side may come from PDFs.
+std::mutex& poppler_lock() {
+    static std::mutex lock;
+    return lock;
+}
 
 std::runtime_error pdf_error(const ImageInput& input, const std::string& why) {
     return std::runtime_error("cannot read PDF " + input.name + ": " + why);
@@ -61,12 +70,14 @@ PixHandle grey_pix(const poppler::image& img) {
 }  // namespace
 
 int pdf_page_count(const ImageInput& input) {
+    const std::lock_guard held(poppler_lock());
     const int n = open_pdf(input)->pages();
     if (n < 1) throw pdf_error(input, "no pages");
     return n;
 }
 
 bool pdf_page_has_text(const ImageInput& input, int index) {
+    const std::lock_guard held(poppler_lock());
     const std::unique_ptr<poppler::document> doc = open_pdf(input);
     const poppler::byte_array text = open_page(*doc, input, index)->text().to_utf8();
     return std::any_of(text.begin(), text.end(),
@@ -74,6 +85,7 @@ bool pdf_page_has_text(const ImageInput& input, int index) {
 }
 
 PixHandle render_pdf_page(const ImageInput& input, int index, std::optional<double> dpi) {
+    const std::lock_guard held(poppler_lock());
     const std::unique_ptr<poppler::document> doc = open_pdf(input);
     const std::unique_ptr<poppler::page> page = open_page(*doc, input, index);
     const double res =
@@ -83,11 +95,11 @@ PixHandle render_pdf_page(const ImageInput& input, int index, std::optional<doub
     const double w = std::ceil(size.width() * res / 72.0),
                  h = std::ceil(size.height() * res / 72.0);
     if (w * h > double(kMaxPagePixels.value))
-        throw std::runtime_error(
-            page_error_text(input.name, index,
-                            std::to_string(int64_t(w)) + " x " + std::to_string(int64_t(h)) +
-                                " pixels at " + std::to_string(int(std::lround(res))) +
-                                " dpi, more than the limit of " + std::to_string(kMaxPagePixels.value)));
+        throw std::runtime_error(page_error_text(
+            input.name, index,
+            std::to_string(int64_t(w)) + " x " + std::to_string(int64_t(h)) + " pixels at " +
+                std::to_string(int(std::lround(res))) + " dpi, more than the limit of " +
+                std::to_string(kMaxPagePixels.value)));
     poppler::page_renderer renderer;
     renderer.set_image_format(poppler::image::format_gray8);
     renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
