@@ -103,10 +103,10 @@ PageReading ReadingSession::read_grey(PIX* grey, const std::string& name, int in
 
 PageReading ReadingSession::read_grey(PIX* grey, const std::string& name, int index,
                                       WorkerPool& pool) {
-    InkPage ink = ink_page(grey, settings_.binarise, name, index);
+    InkPage ink = ink_page(grey, settings_.binarise, name, index, &pool);
     const ReaderSettings reader = reader_for(settings_.reader, lexicon());
     const InkSource again = [&](const BinariseOptions& options) {
-        return ink_page(grey, options, name, index);
+        return ink_page(grey, options, name, index, &pool);
     };
     return read_page_image(std::move(ink), again, settings_.binarise, templates_, reader, pool);
 }

@@ -1,0 +1,127 @@
+#include "image/sauvola_tiles.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+
+#include "image/image_params.h"
+
+namespace match {
+namespace {
+
+// A tile's side in half-widths at least: its window sums then cost at most
+// (1 + 2 / kLeastTileWindows) squared of its own pixels.
+constexpr int kLeastTileWindows = 8;
+
+struct TilingDone {
+    void operator()(PIXTILING* t) const { pixTilingDestroy(&t); }
+};
+using TilingHandle = std::unique_ptr<PIXTILING, TilingDone>;
+
+// One k's threshold: its grid, its tiling of the page, its tiles once made.
+struct Threshold {
+    float factor = 0.0F;
+    TileGrid grid;
+    TilingHandle tiling;  // none for one tile: the page is thresholded whole
+    std::vector<PixHandle> tiles;
+    PixHandle whole;
+};
+
+// The page in one piece, as Leptonica's tiled threshold does it.
+PixHandle whole_page(PIX* grey, int half, float factor, TileGrid base) {
+    if (half < 2) return PixHandle(pixThresholdToBinary(grey, kTinyPageLevel.value));
+    PIX* out = nullptr;
+    if (pixSauvolaBinarizeTiled(grey, half, factor, base.nx, base.ny, nullptr, &out) != 0)
+        return nullptr;
+    return PixHandle(out);
+}
+
+// The tiles painted into one page; none when a tile is missing.
+PixHandle painted(PIX* grey, Threshold& t) {
+    PixHandle page(pixCreate(pixGetWidth(grey), pixGetHeight(grey), 1));
+    if (!page) return nullptr;
+    for (int i = 0; i < t.grid.ny; ++i)
+        for (int j = 0; j < t.grid.nx; ++j) {
+            PIX* tile = t.tiles[size_t(i) * size_t(t.grid.nx) + size_t(j)].get();
+            if (tile == nullptr || pixTilingPaintTile(page.get(), i, j, tile, t.tiling.get()) != 0)
+                return nullptr;
+        }
+    pixCopyResolution(page.get(), grey);
+    return page;
+}
+
+}  // namespace
+
+int sauvola_half_window(const PIX* grey) {
+    const int w = pixGetWidth(grey), h = pixGetHeight(grey);
+    const int wanted = std::clamp(std::max(w, h) / kWindowPerSide.value, kLeastHalfWindow.value,
+                                  kMostHalfWindow.value);
+    return std::min(wanted, (std::min(w, h) - 3) / 2);
+}
+
+TileGrid sauvola_grid(int w, int h, int half, int wanted) {
+    TileGrid g{std::max(1, w / kSauvolaTile), std::max(1, h / kSauvolaTile)};
+    const int least = std::max(kLeastTileWindows * half, half + 2);
+    while (g.nx * g.ny < wanted) {
+        const bool down = h / (g.ny + 1) >= least, across = w / (g.nx + 1) >= least;
+        if (down && (h / (g.ny + 1) >= w / (g.nx + 1) || !across))
+            ++g.ny;
+        else if (across)
+            ++g.nx;
+        else
+            break;
+    }
+    return g;
+}
+
+std::vector<PixHandle> sauvola_pages(PIX* grey, std::span<const double> factors, WorkerPool* pool) {
+    const int w = pixGetWidth(grey), h = pixGetHeight(grey), half = sauvola_half_window(grey);
+    const TileGrid base = sauvola_grid(w, h, half, 1);
+    const int threads = pool != nullptr ? pool->size() : 1;
+    std::vector<Threshold> all(factors.size());
+    // Where each threshold's items start in the pool's count.
+    std::vector<size_t> first;
+    size_t items = 0;
+    for (size_t k = 0; k < factors.size(); ++k) {
+        Threshold& t = all[k];
+        t.factor = static_cast<float>(factors[k]);
+        t.grid = half < 2 ? TileGrid{} : sauvola_grid(w, h, half, threads);
+        if (t.grid.nx * t.grid.ny > 1) {
+            // Made here, one at a time: a tiling holds a reference to the page.
+            t.tiling.reset(pixTilingCreate(grey, t.grid.nx, t.grid.ny, 0, 0, half + 1, half + 1));
+            if (t.tiling)
+                pixTilingNoStripOnPaint(t.tiling.get());
+            else
+                t.grid = TileGrid{};
+        }
+        t.tiles.resize(size_t(t.grid.nx) * size_t(t.grid.ny));
+        first.push_back(items);
+        items += t.tiles.size();
+    }
+    // Each item reads the page and writes its own tile alone.
+    const auto work = [&](size_t item, int) {
+        const size_t k =
+            size_t(std::upper_bound(first.begin(), first.end(), item) - first.begin()) - 1;
+        Threshold& t = all[k];
+        const size_t at = item - first[k];
+        if (!t.tiling) {
+            t.whole = whole_page(grey, half, t.factor, base);
+            return;
+        }
+        const int i = int(at) / t.grid.nx, j = int(at) % t.grid.nx;
+        const PixHandle tile(pixTilingGetTile(t.tiling.get(), i, j));
+        if (!tile) return;
+        PIX* ink = nullptr;
+        if (pixSauvolaBinarize(tile.get(), half, t.factor, 0, nullptr, nullptr, nullptr, &ink) == 0)
+            t.tiles[at].reset(ink);
+    };
+    if (pool != nullptr)
+        pool->run(items, work);
+    else
+        for (size_t i = 0; i < items; ++i) work(i, 0);
+    std::vector<PixHandle> out;
+    for (Threshold& t : all) out.push_back(t.tiling ? painted(grey, t) : std::move(t.whole));
+    return out;
+}
+
+}  // namespace match
