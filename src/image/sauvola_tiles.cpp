@@ -13,6 +13,26 @@ namespace {
 // (1 + 2 / kLeastTileWindows) squared of its own pixels.
 constexpr int kLeastTileWindows = 8;
 
+// The pixels of the tiles being thresholded at once at most (their window
+// sums take 12 bytes a pixel, 24 MiB for these; two tiles of the 1,024
+// grid, the default k's and the check's), however many threads.
+constexpr int64_t kPixelsAtOnce = int64_t{2} * kSauvolaTile * kSauvolaTile;
+
+// The tiles a page is cut towards on `threads` threads: one a thread at
+// least, and small enough that every thread has one within kPixelsAtOnce.
+int tiles_wanted(int w, int h, int threads) {
+    if (threads <= 1) return 1;
+    const int64_t most = kPixelsAtOnce / threads;
+    return int(std::max<int64_t>(threads, (int64_t{w} * h + most - 1) / most));
+}
+
+// How many of the tiles may be thresholded at once (kPixelsAtOnce).
+int tiles_at_once(int w, int h, TileGrid g, int half) {
+    const int64_t tile =
+        (int64_t{w} / g.nx + 2 * (half + 1)) * (int64_t{h} / g.ny + 2 * (half + 1));
+    return int(std::max<int64_t>(1, kPixelsAtOnce / std::max<int64_t>(tile, 1)));
+}
+
 struct TilingDone {
     void operator()(PIXTILING* t) const { pixTilingDestroy(&t); }
 };
@@ -85,7 +105,7 @@ std::vector<PixHandle> sauvola_pages(PIX* grey, std::span<const double> factors,
     for (size_t k = 0; k < factors.size(); ++k) {
         Threshold& t = all[k];
         t.factor = static_cast<float>(factors[k]);
-        t.grid = half < 2 ? TileGrid{} : sauvola_grid(w, h, half, threads);
+        t.grid = half < 2 ? TileGrid{} : sauvola_grid(w, h, half, tiles_wanted(w, h, threads));
         if (t.grid.nx * t.grid.ny > 1) {
             // Made here, one at a time: a tiling holds a reference to the page.
             t.tiling.reset(pixTilingCreate(grey, t.grid.nx, t.grid.ny, 0, 0, half + 1, half + 1));
@@ -115,8 +135,9 @@ std::vector<PixHandle> sauvola_pages(PIX* grey, std::span<const double> factors,
         if (pixSauvolaBinarize(tile.get(), half, t.factor, 0, nullptr, nullptr, nullptr, &ink) == 0)
             t.tiles[at].reset(ink);
     };
+    const TileGrid grid = all.empty() ? TileGrid{} : all.front().grid;
     if (pool != nullptr)
-        pool->run(items, work);
+        pool->run(items, work, tiles_at_once(w, h, grid, half));
     else
         for (size_t i = 0; i < items; ++i) work(i, 0);
     std::vector<PixHandle> out;

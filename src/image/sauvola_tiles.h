@@ -5,7 +5,8 @@
 // half-width plus one of its neighbours' pixels, so the ink is the same bits
 // however the page is cut: the tiles are as many as the pool's threads use
 // well, at least the kSauvolaTile grid that bounds the window sums' memory
-// (12 bytes a pixel of a tile).
+// (12 bytes a pixel of a tile), and no more thresholded at once than a
+// bound of pixels allows.
 #pragma once
 
 #include <leptonica/allheaders.h>
