@@ -300,7 +300,12 @@ PageOutcome read_task(const RunSettings& s, const ImageInput& input, int index,
     if (is_pdf(input) && s.skip_text && pdf_page_has_text(input, index))
         return {{}, {}, "note: " + page_error_text(input.name, index, "holds text; passed over")};
     try {
-        return {session.read(input, index, pool), {}, {}};
+        PageReading read = session.read(input, index, pool);
+        // What waits for its turn to be written keeps only what its outputs
+        // take: the grey page for the PDF, the ink for the debug image.
+        if (s.pdf.empty()) read.ink.grey.reset();
+        if (s.debug_image.empty()) read.ink.ink = Bitmap();
+        return {std::move(read), {}, {}};
     } catch (const WordListError&) {
         throw;
     } catch (const std::exception& e) {
