@@ -19,10 +19,11 @@ constexpr int kLeastTileWindows = 8;
 constexpr int64_t kPixelsAtOnce = int64_t{2} * kSauvolaTile * kSauvolaTile;
 
 // The tiles a page is cut towards on `threads` threads: one a thread at
-// least, and small enough that every thread has one within kPixelsAtOnce.
+// least, none larger than kSauvolaTile squared, and small enough that
+// every thread has one within kPixelsAtOnce.
 int tiles_wanted(int w, int h, int threads) {
-    if (threads <= 1) return 1;
-    const int64_t most = kPixelsAtOnce / threads;
+    threads = std::max(threads, 1);
+    const int64_t most = std::min(kPixelsAtOnce / threads, int64_t{kSauvolaTile} * kSauvolaTile);
     return int(std::max<int64_t>(threads, (int64_t{w} * h + most - 1) / most));
 }
 
