@@ -102,6 +102,7 @@ std::vector<PixHandle> sauvola_pages(PIX* grey, std::span<const double> factors,
     std::vector<Threshold> all(factors.size());
     // Where each threshold's items start in the pool's count.
     std::vector<size_t> first;
+    first.reserve(factors.size());
     size_t items = 0;
     for (size_t k = 0; k < factors.size(); ++k) {
         Threshold& t = all[k];
@@ -142,6 +143,7 @@ std::vector<PixHandle> sauvola_pages(PIX* grey, std::span<const double> factors,
     else
         for (size_t i = 0; i < items; ++i) work(i, 0);
     std::vector<PixHandle> out;
+    out.reserve(all.size());
     for (Threshold& t : all) out.push_back(t.tiling ? painted(grey, t) : std::move(t.whole));
     return out;
 }
