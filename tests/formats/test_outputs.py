@@ -84,3 +84,25 @@ def test_the_searchable_pdf_gives_the_words_in_order_on_their_boxes(tmp_path):
         placed = [float(x0) * pixel, float(y0) * pixel, float(x1) * pixel, float(y1) * pixel]
         assert all(abs(a - b) <= 3 for a, b in zip(placed, [left, top, left + width,
                                                              top + height])), (placed, left, top)
+
+
+def pdf_pages_text(path):
+    """Each page's words, as pdftotext extracts them."""
+    text = subprocess.run(["pdftotext", str(path), "-"], capture_output=True, check=True)
+    return [page.split() for page in text.stdout.decode().split("\f")[:-1]]
+
+
+def test_every_page_read_is_a_page_of_the_searchable_pdf(tmp_path, line_page):
+    from PIL import Image
+
+    searchable, blank, out = tmp_path / "text.pdf", tmp_path / "blank.png", tmp_path / "out.pdf"
+    assert run("--no-context", "--pdf", str(searchable), line_page)[0] == 0
+    Image.new("L", (400, 100), 255).save(blank)
+    status, text, err = run("--no-context", "--skip-text", "--pdf", str(out), str(searchable),
+                            str(blank), line_page)
+    assert "holds text; passed over" in err and "no text found" in err, err
+    line = text.split("\f")[2].split()
+    assert line, text
+    # The page that held text as it was, the blank scan without text, the
+    # page read with its words.
+    assert pdf_pages_text(out) == [line, [], line]

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "image/image_input.h"
 #include "page/model/page_result.h"
 
 namespace match {
@@ -33,6 +34,9 @@ class SearchablePdf {
 
     // The page is added at once, its image compressed.
     void add_page(const PagePixels& image, const ReadPage& page);
+    // A page of a PDF read, as it is (one that holds text of its own and
+    // was passed over).
+    void copy_page(const ImageInput& input, int index);
     // The whole file (an empty document has no pages).
     std::string bytes();
 

@@ -229,12 +229,16 @@ void commit_page(RunState& run, const std::string& text, Join join) {
 }
 
 // A page that could not be read: its line on standard error, its empty
-// part of the text, its record in the outputs that keep one.
-void refuse_page(RunState& run, const PageSource& at, const std::string& why) {
+// part of the text, its record in the outputs that keep one; in a PDF
+// written, its image where it was decoded (a scan stays a page of the
+// document though no text was found on it).
+void refuse_page(RunState& run, const PageSource& at, const std::string& why,
+                 const InkPage* decoded = nullptr) {
     note(run, why);
     commit_page(run, {}, [&] {
         ++run.refused;
         for (Output& o : run.outputs) o.text += o.writer->refused(at, printable_line(why));
+        if (run.pdf && decoded != nullptr) add_pdf_page(*run.pdf, *decoded, ReadPage{});
     });
 }
 
@@ -250,7 +254,7 @@ void write_page(const RunSettings& s, const PageSource& at, const PageReading& b
         }
     }
     if (!holds_text(page)) {
-        refuse_page(run, at, page_error_text(at.file, at.index, "no text found"));
+        refuse_page(run, at, page_error_text(at.file, at.index, "no text found"), &best.ink);
         return;
     }
     commit_page(run, page_text(page), [&] {
@@ -278,7 +282,16 @@ void read_input(const RunSettings& s, const ImageInput& input, int pages,
         }
         if (pdf && s.skip_text && pdf_page_has_text(input, i)) {
             note(run, "note: " + page_error_text(input.name, i, "holds text; passed over"));
-            commit_page(run, {}, [&] { ++run.skipped; });
+            commit_page(run, {}, [&] {
+                ++run.skipped;
+                if (!run.pdf) return;
+                try {
+                    run.pdf->copy_page(input, i);  // its own text kept
+                } catch (const std::exception& e) {
+                    note(run, e.what());
+                    ++run.failed_writes;
+                }
+            });
             continue;
         }
         std::optional<PageReading> read;
