@@ -69,9 +69,11 @@ int count_pdf_pages(const ImageInput& input) {
 
 bool page_holds_text(const ImageInput& input, int index) {
     const std::unique_ptr<poppler::document> doc = open_pdf(input);
+    // The UTF-8 ends in a NUL of its own: text is a byte past the blanks
+    // and control codes.
     const poppler::byte_array text = open_page(*doc, input, index)->text().to_utf8();
     return std::any_of(text.begin(), text.end(),
-                       [](char c) { return c != ' ' && c != '\n' && c != '\r' && c != '\t'; });
+                       [](char c) { return static_cast<unsigned char>(c) > ' '; });
 }
 
 PixHandle render_page(const ImageInput& input, int index, std::optional<double> dpi) {

@@ -74,6 +74,10 @@ def test_a_pdf_that_holds_text_is_read_unless_skip_text(tmp_path, line_page):
     status, out, err = run("--no-context", "--skip-text", str(searchable))
     assert (status, out) == (0, "")
     assert "holds text; passed over" in err and err.count("\n") == 1
+    # A scan's page holds an image and no text: it is read.
+    scan = pdf_of(tmp_path, [Image.open(line_page)], 300)
+    status, out, err = run("--no-context", "--skip-text", scan)
+    assert (status, out) == (0, FIRST_LINE), err
 
 
 def test_unreadable_inputs_are_refused_with_one_line(tmp_path):
