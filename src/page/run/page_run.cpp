@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "image/grey_levels.h"
 #include "image/pdf_pages.h"
 #include "input/output_file.h"
 #include "page/outputs/debug_image.h"
@@ -187,19 +188,6 @@ void put_page_text(RunState& run, const std::string& text) {
     run.text_written = true;
     if (run.text_on_terminal) clear_progress(run);
     put_text(part);
-}
-
-// The grey page the ink was made of, for the searchable PDF.
-std::vector<uint8_t> grey_levels(PIX* grey) {
-    const l_int32 w = pixGetWidth(grey), h = pixGetHeight(grey), wpl = pixGetWpl(grey);
-    std::vector<uint8_t> out(size_t(w) * size_t(h));
-    const l_uint32* data = pixGetData(grey);
-    for (l_int32 r = 0; r < h; ++r) {
-        const l_uint32* line = data + std::ptrdiff_t(r) * wpl;
-        for (l_int32 c = 0; c < w; ++c)
-            out[size_t(r) * size_t(w) + size_t(c)] = GET_DATA_BYTE(line, c);
-    }
-    return out;
 }
 
 void add_pdf_page(SearchablePdf& pdf, const InkPage& ink, const ReadPage& page) {
