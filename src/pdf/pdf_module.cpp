@@ -14,6 +14,7 @@ constexpr match::PdfWritingModule kWriting{match::pdf::new_text_layer,
                                            match::pdf::delete_text_layer,
                                            match::pdf::add_text_layer_page,
                                            match::pdf::copy_source_page,
+                                           match::pdf::overlay_source_page,
                                            match::pdf::text_layer_bytes};
 
 }  // namespace

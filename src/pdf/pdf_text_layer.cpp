@@ -77,7 +77,7 @@ struct FontKey {
 };
 
 std::string font_name(const FontKey& k) {
-    return "/F" + std::to_string(k.group) + "_" + std::to_string(k.ascent) + "_" +
+    return "/ReadpageF" + std::to_string(k.group) + "_" + std::to_string(k.ascent) + "_" +
            std::to_string(k.descent + kHeightSteps * 4);
 }
 
@@ -187,14 +187,22 @@ struct PdfTextLayer {
         return ops;
     }
 
+    // The page's text as the invisible layer's operators, in the image's
+    // coordinates turned into points (scale, the image's rows upward); the
+    // fonts it uses gathered into `used`.
+    std::string text_ops(const ReadPage& page, int32_t rows, double scale,
+                         std::map<std::string, QPDFObjectHandle>& used) {
+        std::string ops = "BT 3 Tr\n";
+        for (const ReadBlock& b : page.blocks) ops += block_ops(b, rows, scale, used);
+        return ops + "ET\n";
+    }
+
     void add(const PagePixels& image, const ReadPage& page) {
         const double scale = 72.0 / image.dpi;
         const double width = image.cols * scale, height = image.rows * scale;
-        std::string content =
-            "q " + num(width) + " 0 0 " + num(height) + " 0 0 cm /Im0 Do Q\nBT 3 Tr\n";
         std::map<std::string, QPDFObjectHandle> used;
-        for (const ReadBlock& b : page.blocks) content += block_ops(b, image.rows, scale, used);
-        content += "ET\n";
+        const std::string content = "q " + num(width) + " 0 0 " + num(height) +
+                                    " 0 0 cm /Im0 Do Q\n" + text_ops(page, image.rows, scale, used);
         QPDFObjectHandle font_dict = QPDFObjectHandle::newDictionary();
         for (const auto& [name, f] : used) font_dict.replaceKey(name, f);
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
@@ -206,6 +214,51 @@ struct PdfTextLayer {
         p.replaceKey("/Resources", resources);
         p.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
         QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(p), false);
+    }
+
+    // The text laid over a copy of the page it was read from: the page as
+    // rendered (image's size and dpi) stands on the page's crop box, and
+    // the turn the reader undid (degrees, clockwise on the image) is made
+    // again on the text. False, with nothing added, for a page drawn
+    // turned (/Rotate) or not of the size it was read at.
+    bool overlay(QPDFPageObjectHelper source, const PagePixels& image, const ReadPage& page,
+                 double degrees) {
+        if (source.getAttribute("/Rotate", false).isInteger() &&
+            source.getAttribute("/Rotate", false).getIntValue() % 360 != 0)
+            return false;
+        const QPDFObjectHandle::Rectangle box = source.getCropBox(false).getArrayAsRectangle();
+        const double scale = 72.0 / image.dpi;
+        const double width = box.urx - box.llx, height = box.ury - box.lly;
+        if (std::fabs(std::ceil(width / scale) - image.cols) > 1.0 ||
+            std::fabs(std::ceil(height / scale) - image.rows) > 1.0)
+            return false;
+        QPDFPageDocumentHelper(pdf).addPage(source, false);
+        QPDFPageObjectHelper copy = QPDFPageDocumentHelper(pdf).getAllPages().back();
+        std::map<std::string, QPDFObjectHandle> used;
+        // Counterclockwise in the page's upward space undoes the image's
+        // clockwise turn, about the middle of the rendered page.
+        const double a = degrees * M_PI / 180.0, cx = image.cols * scale / 2.0,
+                     cy = image.rows * scale / 2.0;
+        const double e = box.llx + cx - std::cos(a) * cx + std::sin(a) * cy;
+        const double f = box.lly + cy - std::sin(a) * cx - std::cos(a) * cy;
+        const std::string text = "Q\nq " + num(std::cos(a)) + " " + num(std::sin(a)) + " " +
+                                 num(-std::sin(a)) + " " + num(std::cos(a)) + " " + num(e) + " " +
+                                 num(f) + " cm\n" + text_ops(page, image.rows, scale, used) +
+                                 "Q\n";
+        copy.addPageContents(QPDFObjectHandle::newStream(&pdf, "q\n"), true);
+        copy.addPageContents(QPDFObjectHandle::newStream(&pdf, text), false);
+        QPDFObjectHandle resources = copy.getAttribute("/Resources", true);
+        if (!resources.isDictionary()) {
+            resources = QPDFObjectHandle::newDictionary();
+            copy.getObjectHandle().replaceKey("/Resources", resources);
+        }
+        QPDFObjectHandle fonts = resources.getKey("/Font");
+        if (!fonts.isDictionary()) {
+            fonts = QPDFObjectHandle::newDictionary();
+            resources.replaceKey("/Font", fonts);
+        }
+        for (const auto& [name, font] : used) fonts.replaceKey(name, font);
+        return true;
     }
 
     QPDFObjectHandle to_unicode(const std::vector<char32_t>& chars) {
@@ -308,6 +361,19 @@ void copy_source_page(PdfTextLayer& layer, const ImageInput& input, int index) {
                                  std::to_string(index + 1));
     QPDFPageDocumentHelper(layer.pdf).addPage(pages[size_t(index)], false);
     layer.sources.emplace_back(std::move(source), input);
+}
+
+bool overlay_source_page(PdfTextLayer& layer, const ImageInput& input, int index,
+                         const PagePixels& image, const ReadPage& page, double degrees) {
+    auto source = std::make_unique<QPDF>();
+    open_input(*source, input);
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*source).getAllPages();
+    if (index < 0 || size_t(index) >= pages.size())
+        throw std::runtime_error("cannot read PDF " + input.name + ": no page " +
+                                 std::to_string(index + 1));
+    if (!layer.overlay(pages[size_t(index)], image, page, degrees)) return false;
+    layer.sources.emplace_back(std::move(source), input);
+    return true;
 }
 
 std::string text_layer_bytes(PdfTextLayer& layer) {

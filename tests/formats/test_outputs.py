@@ -106,3 +106,40 @@ def test_every_page_read_is_a_page_of_the_searchable_pdf(tmp_path, line_page):
     # The page that held text as it was, the blank scan without text, the
     # page read with its words.
     assert pdf_pages_text(out) == [line, [], line]
+
+
+def test_a_pdf_read_keeps_its_own_pages_under_the_text(tmp_path):
+    from PIL import Image
+
+    colour = Image.open(DEMO).convert("RGB")
+    cases = [("straight", colour), ("skewed", colour.rotate(-1.5, fillcolor=(255, 255, 255)))]
+    for name, page in cases:
+        scan, out, words = tmp_path / f"{name}.pdf", tmp_path / f"{name}-out.pdf", tmp_path / "w.tsv"
+        page.save(scan, resolution=300)
+        text = read_demo_like(str(scan), "--pdf", str(out), "--tsv-words", str(words))
+        # Turned text is extracted letter for letter; its gaps as the
+        # extraction sees them (a word may come out in two).
+        extracted = [w for p in pdf_pages_text(out) for w in p]
+        assert "".join(extracted) == "".join(text.split()), name
+        assert name == "skewed" or extracted == text.split()
+        # The scan's own image, in colour and at its size, is the page.
+        images = subprocess.run(["pdfimages", "-list", str(out)], capture_output=True,
+                                check=True).stdout.decode().splitlines()[2:]
+        assert [line.split()[3:6] for line in images] == [["1135", "431", "rgb"]], name
+        if name == "straight":
+            found = re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
+                               r'yMax="([\d.]+)">', subprocess.run(
+                                   ["pdftotext", "-bbox", str(out), "-"], capture_output=True,
+                                   check=True).stdout.decode())
+            boxes = [[int(v) for v in r[6:10]] for r in word_rows(words) if r[0] == "5"]
+            assert len(found) == len(boxes)
+            for (x0, y0, x1, y1), (left, top, width, height) in zip(found, boxes):
+                placed = [float(v) * 300 / 72 for v in (x0, y0, x1, y1)]
+                assert all(abs(a - b) <= 3 for a, b in
+                           zip(placed, [left, top, left + width, top + height])), placed
+
+
+def read_demo_like(path, *outputs):
+    status, out, err = run("--no-context", *outputs, path)
+    assert status == 0, err
+    return out

@@ -18,6 +18,8 @@ struct PdfWritingModule {
     void (*destroy)(PdfTextLayer*);
     void (*add_page)(PdfTextLayer&, const PagePixels&, const ReadPage&);
     void (*copy_page)(PdfTextLayer&, const ImageInput&, int);
+    bool (*overlay_page)(PdfTextLayer&, const ImageInput&, int, const PagePixels&, const ReadPage&,
+                         double);
     std::string (*bytes)(PdfTextLayer&);
 };
 

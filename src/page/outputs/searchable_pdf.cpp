@@ -35,6 +35,12 @@ void SearchablePdf::copy_page(const ImageInput& input, int index) {
     doc_->module.copy_page(*doc_->layer, input, index);
 }
 
+void SearchablePdf::add_read_page(const ImageInput& input, int index, const PagePixels& image,
+                                 const ReadPage& page, double degrees) {
+    if (!doc_->module.overlay_page(*doc_->layer, input, index, image, page, degrees))
+        add_page(image, page);
+}
+
 std::string SearchablePdf::bytes() {
     return doc_->module.bytes(*doc_->layer);
 }
