@@ -90,6 +90,7 @@ struct Page {
     int index = 0;       // page of the source, from 0
     int width = 0, height = 0;
     double skew_degrees = 0.0;  // the turn undone before reading
+    int turned_degrees = 0;     // and the quarter turns, clockwise, that set it upright
     double sauvola_k = 0.0;     // the binarisation's k (0 with a fixed threshold)
     bool hairlines_joined = false;
     std::vector<Block> blocks;  // in reading order; none when the page holds no text
@@ -111,6 +112,7 @@ struct Settings {
     std::optional<int> threshold;     // a fixed binarisation level, 1 to 255
     std::optional<double> sauvola_k;  // none: chosen per page
     bool deskew = true, reread = true, split = true, merge = true, adapt = false;
+    bool orient = true;  // a page turned a quarter or upside down set upright
     Layout layout = Layout::page;
     std::optional<double> pdf_dpi;  // none: each PDF page's scan resolution
     int threads = 0;                // 0: one per core
@@ -120,7 +122,7 @@ struct Settings {
 // A setting by its name as the program's option has it, without the
 // dashes and with - as _ (templates, ranker, word_list, word_context,
 // data_dir, threshold, sauvola_k, deskew, reread, split, merge, adapt,
-// layout, pdf_dpi, threads, keep_image), its value as text (true/false, a number, a
+// orient, layout, pdf_dpi, threads, keep_image), its value as text (true/false, a number, a
 // layout's name: page, sparse, single-line, single-word, single-char).
 // Throws Error naming the setting and the value when either is not known.
 READPAGE_API void set_setting(Settings& settings, std::string_view name, std::string_view value);

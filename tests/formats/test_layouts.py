@@ -54,3 +54,18 @@ def test_sparse_text_is_read_top_to_bottom_without_columns(tmp_path):
     assert status == 0, err
     assert out == "Reading a page\n\nof print\n\ntakes more\n"
     assert run(str(path))[1] == "of print\n\ntakes more\n\nReading a page\n"
+
+
+def test_a_page_turned_or_upside_down_is_set_upright_unless_no_orient(tmp_path):
+    import json
+
+    upright = run("--no-context", DEMO)[1]
+    for degrees in (90, 180, 270):
+        path = tmp_path / f"turned-{degrees}.png"
+        Image.open(DEMO).rotate(-degrees, expand=True).save(path)  # clockwise
+        report = tmp_path / "report.jsonl"
+        status, out, err = run("--no-context", "--report", str(report), str(path))
+        assert (status, out) == (0, upright), (degrees, err)
+        page = [json.loads(r) for r in report.read_text().splitlines()][1]
+        assert page["turned_degrees"] == 360 - degrees
+        assert run("--no-context", "--no-orient", str(path))[1] != upright, degrees
