@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "image/grey_levels.h"
 #include "image/pdf_pages.h"
 #include "input/output_file.h"
 #include "page/outputs/debug_image.h"
@@ -192,25 +194,18 @@ void put_page_text(RunState& run, const std::string& text) {
     put_text(part);
 }
 
-// The grey page the ink was made of, for the searchable PDF.
-std::vector<uint8_t> grey_levels(PIX* grey) {
-    const l_int32 w = pixGetWidth(grey), h = pixGetHeight(grey), wpl = pixGetWpl(grey);
-    std::vector<uint8_t> out(size_t(w) * size_t(h));
-    const l_uint32* data = pixGetData(grey);
-    for (l_int32 r = 0; r < h; ++r) {
-        const l_uint32* line = data + std::ptrdiff_t(r) * wpl;
-        for (l_int32 c = 0; c < w; ++c)
-            out[size_t(r) * size_t(w) + size_t(c)] = GET_DATA_BYTE(line, c);
-    }
-    return out;
-}
-
-void add_pdf_page(SearchablePdf& pdf, const InkPage& ink, const ReadPage& page) {
+// The page in the searchable PDF: a page of a PDF read keeps its own page
+// under the text (from_pdf), any other is the grey image read.
+void add_pdf_page(SearchablePdf& pdf, const InkPage& ink, const ReadPage& page,
+                  const ImageInput* from_pdf = nullptr, int index = 0) {
     const std::vector<uint8_t> levels = grey_levels(ink.grey.get());
     const l_int32 res = pixGetXRes(ink.grey.get());
-    pdf.add_page({pixGetHeight(ink.grey.get()), pixGetWidth(ink.grey.get()), levels,
-                  res > 0 ? double(res) : kPdfDefaultDpi},
-                 page);
+    const PagePixels image{pixGetHeight(ink.grey.get()), pixGetWidth(ink.grey.get()), levels,
+                           res > 0 ? double(res) : kPdfDefaultDpi};
+    if (from_pdf != nullptr && ink.turn_degrees == 0)
+        pdf.add_read_page(*from_pdf, index, image, page, ink.skew_degrees);
+    else
+        pdf.add_page(image, page);
 }
 
 // A page's part of the text and of every other output (join), as one step
@@ -232,17 +227,21 @@ void commit_page(RunState& run, const std::string& text, Join join) {
 }
 
 // A page that could not be read: its line on standard error, its empty
-// part of the text, its record in the outputs that keep one.
-void refuse_page(RunState& run, const PageSource& at, const std::string& why) {
+// part of the text, its record in the outputs that keep one; in a PDF
+// written, the page as in_pdf adds it, where the page was decoded (a scan
+// stays a page of the document though no text was found on it).
+void refuse_page(RunState& run, const PageSource& at, const std::string& why,
+                 const std::function<void(SearchablePdf&)>& in_pdf = {}) {
     note(run, why);
     commit_page(run, {}, [&] {
         ++run.refused;
         for (Output& o : run.outputs) o.text += o.writer->refused(at, printable_line(why));
+        if (run.pdf && in_pdf) in_pdf(*run.pdf);
     });
 }
 
 void write_page(const RunSettings& s, const PageSource& at, const PageReading& best,
-                RunState& run) {
+                const ImageInput* from_pdf, RunState& run) {
     const ReadPage& page = best.page;
     if (!s.debug_image.empty()) {
         try {
@@ -253,12 +252,18 @@ void write_page(const RunSettings& s, const PageSource& at, const PageReading& b
         }
     }
     if (!holds_text(page)) {
-        refuse_page(run, at, page_error_text(at.file, at.index, "no text found"));
+        refuse_page(run, at, page_error_text(at.file, at.index, "no text found"),
+                    [&](SearchablePdf& pdf) {
+                        if (from_pdf != nullptr)
+                            pdf.copy_page(*from_pdf, at.index);
+                        else
+                            add_pdf_page(pdf, best.ink, ReadPage{});
+                    });
         return;
     }
     commit_page(run, page_text(page), [&] {
         for (Output& o : run.outputs) o.text += o.writer->page(page, at);
-        if (run.pdf) add_pdf_page(*run.pdf, best.ink, page);
+        if (run.pdf) add_pdf_page(*run.pdf, best.ink, page, from_pdf, at.index);
     });
 }
 
@@ -314,13 +319,22 @@ PageOutcome read_task(const RunSettings& s, const ImageInput& input, int index,
 }
 
 // A page's part of every output, in its turn.
-void commit_outcome(const RunSettings& s, const PageSource& at, const PageOutcome& outcome,
-                    RunState& run) {
+void commit_outcome(const RunSettings& s, const ImageInput& input, const PageSource& at,
+                    const PageOutcome& outcome, RunState& run) {
     if (!outcome.skipped.empty()) {
         note(run, outcome.skipped);
-        commit_page(run, {}, [&] { ++run.skipped; });
+        commit_page(run, {}, [&] {
+            ++run.skipped;
+            if (!run.pdf) return;
+            try {
+                run.pdf->copy_page(input, at.index);  // its own text kept
+            } catch (const std::exception& e) {
+                note(run, e.what());
+                ++run.failed_writes;
+            }
+        });
     } else if (outcome.read) {
-        write_page(s, at, *outcome.read, run);
+        write_page(s, at, *outcome.read, is_pdf(input) ? &input : nullptr, run);
     } else {
         refuse_page(run, at, outcome.refused);
     }
@@ -346,7 +360,7 @@ void read_all(const RunSettings& s, const std::vector<ImageInput>& inputs,
     const auto take = [&](size_t item, PageOutcome&& outcome) {
         const PageTask& t = tasks[item];
         const PageSource at = source_of(inputs[t.input], t.index, ++run.pages);
-        commit_outcome(s, at, outcome, run);
+        commit_outcome(s, inputs[t.input], at, outcome, run);
         show_progress(run);
     };
     show_progress(run);
