@@ -21,6 +21,7 @@ PageReading read_ink(InkPage ink, const PageTemplates& templates, const ReaderSe
     ReadPage page = read_page(ink.ink, templates, settings, pool);
     page.skew_degrees = ink.skew_degrees;
     page.turn_degrees = ink.turn_degrees;
+    page.mirrored = ink.mirrored;
     page.sauvola_factor = ink.sauvola_factor;
     page.hairlines_joined = ink.hairlines_joined;
     return {std::move(ink), std::move(page)};
@@ -90,6 +91,23 @@ PageReading read_page_image(InkPage ink, const InkSource& again, const BinariseO
     const Lexicon* lexicon = settings.lexicon;
     if (!settings.reread || binarise.threshold || lexicon == nullptr || lexicon->empty())
         return best;
+    // A page whose text hardly holds a word may be mirrored: read mirrored,
+    // and kept so where that reads better (its second readings mirrored
+    // too).
+    if (settings.orient && listed_share(best.page, *lexicon) < kMirrorBelow.value) {
+        BinariseOptions mirrored = binarise;
+        mirrored.mirror = true;
+        try {
+            PageReading other = read_ink(again(mirrored), templates, settings, pool);
+            if (reading_score(other.page, *lexicon) >
+                reading_score(best.page, *lexicon) + kRereadGain.value) {
+                best = std::move(other);
+                binarise = mirrored;
+            }
+        } catch (const std::exception&) {
+            // the page as read stands
+        }
+    }
     const double k = best.ink.sauvola_factor;
     const bool broken = !binarise.sauvola_factor && k == kBrokenSauvola.value;
     if (listed_share(best.page, *lexicon) >= kRereadBelow.value && !broken) return best;
