@@ -37,8 +37,8 @@ struct ComponentMap {
     int32_t label_at(int32_t r, int32_t c) const {
         const auto first = runs.begin() + std::ptrdiff_t(row_start[size_t(r)]);
         const auto last = runs.begin() + std::ptrdiff_t(row_start[size_t(r) + 1]);
-        auto after = std::upper_bound(first, last, c,
-                                      [](int32_t col, const InkRun& run) { return col < run.left; });
+        auto after = std::upper_bound(
+            first, last, c, [](int32_t col, const InkRun& run) { return col < run.left; });
         if (after == first) return -1;
         --after;
         return c <= after->right ? after->label : -1;

@@ -47,8 +47,8 @@ TEST(ConnectedComponents, AreTheFloodFillsComponentsOnRandomInkOfEveryDensity) {
     struct Size {
         int32_t rows, cols;
     };
-    for (const Size z : {Size{0, 0}, Size{1, 1}, Size{1, 40}, Size{40, 1}, Size{37, 53},
-                         Size{120, 90}})
+    for (const Size z :
+         {Size{0, 0}, Size{1, 1}, Size{1, 40}, Size{40, 1}, Size{37, 53}, Size{120, 90}})
         for (const double density : {0.0, 0.05, 0.3, 0.5, 0.62, 0.9, 1.0}) {
             Bitmap b(z.rows, z.cols);
             std::bernoulli_distribution ink(density);
