@@ -20,8 +20,9 @@ struct PassContext {
 };
 
 inline std::vector<CharRecognition> recognise(const PassContext& ctx,
-                                              std::span<const Bitmap* const> frames) {
-    return recognise_frames(frames, ctx.templates, ctx.settings.weights, ctx.pool);
+                                              std::span<const Bitmap* const> frames,
+                                              std::span<const ScreenPlace> places = {}) {
+    return recognise_frames(frames, ctx.templates, ctx.settings.weights, ctx.pool, places);
 }
 
 }  // namespace match
