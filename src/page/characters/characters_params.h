@@ -97,6 +97,10 @@ inline constexpr Param kScreenDoubt{"screen_doubt", 0.3, "probability",
 // screen's to this power, made to sum to one again.
 inline constexpr Param kScreenWeight{"screen_weight", 1.0, "power of the screen's probability",
                                      "how much the screen counts beside the ranking"};
+// Thick, blurred or noisy strokes can leave every template's fit poor
+// where the screen still reads the character plainly.
+inline constexpr Param kScreenTrusted{"screen_trusted", 0.8, "probability",
+                                      "a screen this sure reads a character no template fits"};
 inline constexpr Param kScreenFloor{
     "screen_floor", 1e-6, "probability",
     "a lower probability of the screen or the ranking counts as this"};
@@ -185,6 +189,7 @@ inline constexpr ParamRow kCharactersParams[] = {
     row_of(kScreenMost),
     row_of(kScreenDoubt),
     row_of(kScreenWeight),
+    row_of(kScreenTrusted),
     row_of(kScreenFloor),
     row_of(kPlaceDepth),
     row_of(kNoFit),
