@@ -102,6 +102,31 @@ void read_layers(Reader& in, GlyphScreen& s, uint32_t count) {
                 std::to_string(s.labels.size()) + ")");
 }
 
+// s[o] += a * w[o] for each of n outputs; the usual widths are spelled out
+// so that the compiler lays the loop out in whole vectors (the same sums,
+// element by element, in the same order).
+template <size_t N>
+void add_scaled_n(float* s, float a, const float* w) {
+    for (size_t o = 0; o < N; ++o) s[o] = s[o] + a * w[o];
+}
+
+void add_scaled(float* s, float a, const float* w, size_t n) {
+    switch (n) {
+        case 8:
+            return add_scaled_n<8>(s, a, w);
+        case 128:
+            return add_scaled_n<128>(s, a, w);
+        case 16:
+            return add_scaled_n<16>(s, a, w);
+        case 32:
+            return add_scaled_n<32>(s, a, w);
+        case 64:
+            return add_scaled_n<64>(s, a, w);
+        default:
+            for (size_t o = 0; o < n; ++o) s[o] = s[o] + a * w[o];
+    }
+}
+
 // 3 x 3 convolution (padding 1), ReLU, 2 x 2 max pool, over pixels that
 // hold their channels side by side: in is [side][side][c], out
 // [side/2][side/2][layer.out]. Each output sums its terms in one fixed
@@ -123,12 +148,8 @@ void convolve(const ScreenLayer& layer, uint32_t side, const std::vector<float>&
                 for (size_t kx = 0; kx < 3; ++kx) {
                     const float* v = &padded[((y + ky) * p + x + kx) * ci];
                     const float* w = &layer.packed[(ky * 3 + kx) * ci * co];
-                    for (size_t c = 0; c < ci; ++c) {
-                        if (v[c] == 0.0f) continue;
-                        const float a = v[c];
-                        const float* wc = w + c * co;
-                        for (size_t o = 0; o < co; ++o) s[o] = s[o] + a * wc[o];
-                    }
+                    for (size_t c = 0; c < ci; ++c)
+                        if (v[c] != 0.0f) add_scaled(s, v[c], w + c * co, co);
                 }
         }
     const size_t half = side / 2;
@@ -153,8 +174,7 @@ void dense(const ScreenLayer& layer, const std::vector<float>& in, std::vector<f
     for (size_t i = 0; i < layer.in; ++i) {
         const float v = in[i];
         if (v == 0.0f) continue;
-        const float* w = &layer.packed[i * layer.out];
-        for (size_t o = 0; o < layer.out; ++o) out[o] = out[o] + v * w[o];
+        add_scaled(out.data(), v, &layer.packed[i * layer.out], layer.out);
     }
     if (!last)
         for (float& v : out) v = std::max(v, 0.0f);
