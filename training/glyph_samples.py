@@ -22,7 +22,6 @@ import random
 import re
 import subprocess
 
-import numpy as np
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TEXTS = os.path.join(ROOT, "bench", "pages-text")
@@ -33,8 +32,7 @@ NEVER = ("fonts-liberation", "fonts-liberation2", "fonts-freefont-ttf")
 CHARS = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
 
 # A record of glyph_frames: label, kind, 7 place features, 64 x 64 bits.
-RECORD = np.dtype([("label", "<u4"), ("kind", "u1"), ("pad", "u1", 3), ("place", "<f4", 7),
-                   ("bits", "u1", 512)])
+RECORD = [("label", "<u4"), ("kind", "u1"), ("pad", "u1", 3), ("place", "<f4", 7), ("bits", "u1", 512)]
 
 
 def bench_pages():
@@ -288,6 +286,7 @@ def render_page(job, texts, out_png, out_txt):
                                     (j() * W, H + j() * H)])
         img = img.transform((W, H), Image.Transform.PERSPECTIVE, coeffs, Image.Resampling.BICUBIC,
                             fillcolor=paper)
+    import numpy as np
     a = np.asarray(img, dtype=np.float32)
     if "blur" in conds:
         img = Image.fromarray(a.clip(0, 255).astype(np.uint8)).filter(
@@ -311,6 +310,7 @@ def render_page(job, texts, out_png, out_txt):
 
 def find_coeffs(W, H, to):
     """The perspective transform's coefficients mapping the page's corners to `to`."""
+    import numpy as np
     src = [(0, 0), (W, 0), (W, H), (0, H)]
     m = []
     for (x, y), (u, v) in zip(to, src):
@@ -358,4 +358,5 @@ def make_samples(build, work, faces, pages_per_face, jobs):
 
 
 def read_samples(path):
-    return np.fromfile(path, dtype=RECORD)
+    import numpy as np
+    return np.fromfile(path, dtype=np.dtype(RECORD))
