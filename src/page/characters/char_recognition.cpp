@@ -268,6 +268,8 @@ CharRecognition recognise_one(const Bitmap& frame, const ScreenPlace& place,
         screen = screen_probabilities(set.screen->net, frame, place, wss.screen);
         if (const auto chosen = screened_characters(*set.screen, screen, set.chars))
             r = read_screened(plan, geo, ctx, set, ws, screen, *chosen);
+        // None of the chosen characters' templates passed the density test.
+        if (r && !r->fitted) r.reset();
     }
     // Scored only: a page set may hold more templates than the programs'
     // ranking tables, and it is ranked here.
@@ -278,6 +280,7 @@ CharRecognition recognise_one(const Bitmap& frame, const ScreenPlace& place,
         r = ranked(plan, geo, ctx, set, scores, screen);
     }
     CharRecognition out = r.value_or(CharRecognition{});
+    if (set.screen) out.not_one = not_one_character(*set.screen, screen);
     out.screen = std::move(screen);
     return out;
 }

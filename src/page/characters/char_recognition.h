@@ -28,7 +28,9 @@ struct CharRecognition {
     int fits = 0;                // templates fitted (fewer than pass the density test
                                  // where a sure first reading spared them)
     std::vector<float> screen;   // the glyph screen's probability of each of its classes
-                                 // (empty: not screened); not_one_character() reads it
+                                 // (empty: not screened)
+    float not_one = -1.0f;       // of those, "not one character" (a piece, or two run
+                                 // together); -1: not screened
 };
 
 // Each frame recognised; frames are handed to the pool's threads. places:

@@ -101,6 +101,16 @@ inline constexpr Param kScreenWeight{"screen_weight", 1.0, "power of the screen'
 // where the screen still reads the character plainly.
 inline constexpr Param kScreenTrusted{"screen_trusted", 0.8, "probability",
                                       "a screen this sure reads a character no template fits"};
+// Two neighbours are read as one where the screen takes either for a piece
+// and their union, far more surely, for one character (and it fits): a
+// letter broken in two leaves pieces that look like letters of their own
+// (the two halves of an a read as t and s), which the screen doubts a
+// little.
+inline constexpr Param kScreenNotOne{"screen_not_one", 0.2, "probability",
+                                     "the screen's not-one probability above this: a piece"};
+inline constexpr Param kScreenWholeShare{
+    "screen_whole_share", 0.5, "share of screen_not_one",
+    "a union the screen doubts less than this share of a piece's bound is one character"};
 inline constexpr Param kScreenFloor{
     "screen_floor", 1e-6, "probability",
     "a lower probability of the screen or the ranking counts as this"};
@@ -190,6 +200,8 @@ inline constexpr ParamRow kCharactersParams[] = {
     row_of(kScreenDoubt),
     row_of(kScreenWeight),
     row_of(kScreenTrusted),
+    row_of(kScreenNotOne),
+    row_of(kScreenWholeShare),
     row_of(kScreenFloor),
     row_of(kPlaceDepth),
     row_of(kNoFit),
