@@ -85,9 +85,8 @@ bool screen_reads(const CharRecognition& r, const PageTemplates& set) {
 ReadChar choose_char(const CharRecognition& r, const CharPlace& place, const PageTemplates& set) {
     ReadChar out;
     if (!r.fitted || r.order.empty()) return out;
-    const auto best = size_t(r.order.front());
-    if (best < r.outcome.templates.size() && r.outcome.templates[best].energy[0] > kNoFit.value &&
-        !screen_reads(r, set))
+    if (const std::optional<float> e = best_fit_energy(r);
+        e && *e > kNoFit.value && !screen_reads(r, set))
         return out;
     // The candidates that fit the place, in their order, make the reading
     // and its alternatives, unless the first of them is far down the list:

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -31,14 +32,29 @@ struct CharRecognition {
                                  // (empty: not screened)
     float not_one = -1.0f;       // of those, "not one character" (a piece, or two run
                                  // together); -1: not screened
+    // The best template's mean global energy, kept when every template's
+    // outcome is let go (release_templates).
+    std::optional<float> best_energy;
 };
 
-// Each frame recognised; frames are handed to the pool's threads. places:
-// each frame's place on its line for the glyph screen (empty: not known,
-// which the screen reads with less certainty).
+// The mean global energy of the best template (order's first): from the
+// outcome while it holds every template, else as release_templates kept
+// it; none when not known.
+std::optional<float> best_fit_energy(const CharRecognition& r);
+
+// Lets go of every template's outcome (the bulk of a frame's recognition,
+// 44 bytes a template) but the best one's energy: the passes after
+// recognition read no more of them.
+void release_templates(CharRecognition& r);
+
+// Each frame recognised; frames are handed to the pool's threads. With
+// release, each frame's templates are let go as soon as it is recognised
+// (release_templates), so that a page's frames never hold them all at once.
+// places: each frame's place on its line for the glyph screen (empty: not
+// known, which the screen reads with less certainty).
 std::vector<CharRecognition> recognise_frames(std::span<const Bitmap* const> frames,
                                               const PageTemplates& set, const ItemWeights& weights,
-                                              WorkerPool& pool,
+                                              WorkerPool& pool, bool release = false,
                                               std::span<const ScreenPlace> places = {});
 
 // The same on threads of its own for this call (0: one per core).

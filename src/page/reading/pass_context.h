@@ -19,10 +19,13 @@ struct PassContext {
     WorkerPool& pool;
 };
 
+// Each frame recognised, every template's outcome let go but the best's
+// energy (release_templates): a page's records then cost a few kilobytes a
+// character, not one outcome per template.
 inline std::vector<CharRecognition> recognise(const PassContext& ctx,
                                               std::span<const Bitmap* const> frames,
                                               std::span<const ScreenPlace> places = {}) {
-    return recognise_frames(frames, ctx.templates, ctx.settings.weights, ctx.pool, places);
+    return recognise_frames(frames, ctx.templates, ctx.settings.weights, ctx.pool, true, places);
 }
 
 }  // namespace match
