@@ -95,7 +95,8 @@ int run(int argc, char** argv) {
         const long old_fits = fits_of(recognise_frames(each, old_set, kPageWeights, pool));
         const double old_s = seconds_since(start);
         start = std::chrono::steady_clock::now();
-        const long new_fits = fits_of(recognise_frames(each, new_set, kPageWeights, pool, false, places));
+        const long new_fits =
+            fits_of(recognise_frames(each, new_set, kPageWeights, pool, false, places));
         const double new_s = seconds_since(start);
         std::printf("%-40s %6zu %9.3f %9ld %9ld %8.2f %8.2f\n",
                     path.substr(path.size() > 40 ? path.size() - 40 : 0).c_str(), frames.size(),
