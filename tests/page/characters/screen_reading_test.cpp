@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "input/char_names.h"
+#include "page/characters/char_choice.h"
 #include "page/characters/char_recognition.h"
 #include "page/characters/page_templates.h"
 #include "page/characters/template_ranking.h"
@@ -136,6 +138,43 @@ TEST_F(ScreenedSetTest, KeepsTheScreensProbabilitiesAndFitsFewerTemplates) {
         fits_without += without[i].fits;
     }
     EXPECT_LT(fits_with, fits_without);
+}
+
+// A frame every template fits poorly (thick or noisy strokes): read as the
+// screen's character where the screen is sure of it, also once the frame's
+// template outcomes are let go; else as no character.
+TEST_F(ScreenedSetTest, ASureScreenReadsAFrameNoTemplateFits) {
+    const ScreenUse& use = *screened_set.screen;
+    const auto e_at = size_t(std::find(screened_set.chars.begin(), screened_set.chars.end(), U'e') -
+                             screened_set.chars.begin());
+    ASSERT_LT(e_at, screened_set.chars.size());
+    const auto e_class = size_t(use.class_of[e_at]);
+    struct Case {
+        float screen_e;  // the screen's probability of e
+        float energy;    // the best template's mean global energy
+        bool released;   // template outcomes let go
+        char32_t expected;
+    };
+    const float poor = 2.0f * kNoFit.value, good = 0.5f * kNoFit.value;
+    const Case cases[] = {
+        {0.95f, poor, false, U'e'},        {0.95f, poor, true, U'e'},
+        {0.5f, poor, false, kUnknownChar}, {0.5f, poor, true, kUnknownChar},
+        {0.5f, good, true, U'e'},
+    };
+    for (const Case& c : cases) {
+        CharRecognition r;
+        r.fitted = true;
+        r.order = {int16_t(e_at)};
+        r.screen.assign(use.net.classes(), (1.0f - c.screen_e) / float(use.net.classes() - 1));
+        r.screen[e_class] = c.screen_e;
+        r.outcome.templates.resize(screened_set.chars.size());
+        r.outcome.templates[e_at].energy[0] = c.energy;
+        if (c.released) release_templates(r);
+        ASSERT_EQ(r.outcome.templates.empty(), c.released);
+        const CharPlace place{};
+        EXPECT_EQ(choose_char(r, place, screened_set).ch, c.expected)
+            << c.screen_e << " " << c.energy << " " << c.released;
+    }
 }
 
 TEST_F(ScreenedSetTest, ASetWithoutALearnedRankingIsRefused) {
