@@ -119,6 +119,35 @@ void add_options(CLI::App& app, Options& s) {
                  "fitted with every template (as --prefilter 0 --prefilter-doubt 0)");
     app.add_flag("--no-cascade", s.no_cascade,
                  "fit every template of the page set for every character");
+    app.add_flag("--no-screen", s.no_screen,
+                 "read without the glyph screen: the first reading alone chooses the fits, the "
+                 "ranking alone a character's probabilities");
+    app.add_option("--screen", s.screen,
+                   std::string("glyph screen file (default data/") + kBundledScreen + ")");
+    app.add_option("--screen-sure", s.screen_settings.sure,
+                   "probability at which the glyph screen fits only its best " +
+                       text_of(kScreenSureCharacters) + " characters (default " +
+                       text_of(kScreenSure) + ")")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--screen-mass", s.screen_settings.mass,
+                   "an unsure screen fits its likeliest characters until they hold this share "
+                   "of its probability (default " +
+                       text_of(kScreenMass) + ")")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--screen-most", s.screen_settings.most,
+                   "an unsure screen fits at most this many characters (default " +
+                       text_of(kScreenMost) + ")")
+        ->check(CLI::Range(1, kMaxPageTemplates.value));
+    app.add_option("--screen-doubt", s.screen_settings.doubt,
+                   "below this probability of its best character the screen leaves the fits to "
+                   "the first reading (default " +
+                       text_of(kScreenDoubt) + ")")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--screen-weight", s.screen_settings.weight,
+                   "power of the screen's probability in a character's reading, beside the "
+                   "ranking's; 0 uses the screen for the fits only (default " +
+                       text_of(kScreenWeight) + ")")
+        ->check(CLI::Range(0.0, 100.0));
     app.add_option("--lexicon", s.lexicon,
                    std::string("word list, one word a line (default ") + kLexiconPaths[0] + ")");
     app.add_flag("--no-context", s.no_context, "read every character by its shape alone");
@@ -182,6 +211,9 @@ RunSettings run_settings(const Options& s, const std::string& data_dir) {
         r.prefilter = {};
     else
         r.prefilter = {static_cast<size_t>(s.prefilter), static_cast<size_t>(s.prefilter_doubt)};
+    r.screen = !s.no_screen;
+    r.screen_path = s.screen;
+    r.screen_settings = s.screen_settings;
     if (s.threshold > 0) r.binarise.threshold = s.threshold;
     if (s.sauvola > 0.0) r.binarise.sauvola_factor = s.sauvola;
     r.binarise.deskew = !s.no_deskew;

@@ -31,6 +31,9 @@ struct Options {
     int prefilter_doubt =
         static_cast<int>(kDoubtCharacters.value);  // 0: every template when doubted
     bool no_prefilter = false;
+    bool no_screen = false;
+    std::string screen;  // empty: the bundled glyph screen
+    ScreenSettings screen_settings;
     bool no_reread = false;
     bool no_orient = false;
     bool no_deskew = false, no_context = false, adapt = false, no_split = false, no_merge = false;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "page/characters/char_framing.h"
+#include "page/characters/glyph_screen.h"
+#include "page/layout/char_geometry.h"
 #include "page/layout/page_layout.h"
 #include "page/marks/char_marks.h"
 
@@ -16,7 +18,10 @@ LineRecord framed_line(const PagePieces& pieces, TextLine& line) {
     for (PageChar& ch : line.chars) {
         CharRecord r;
         r.mark = mark_of(pieces, ch, line.metrics);
-        if (r.framed()) r.frame = frame_for(char_glyph(pieces, ch), line.metrics.cap_height);
+        if (r.framed()) {
+            r.frame = frame_for(char_glyph(pieces, ch), line.metrics.cap_height);
+            r.place = screen_place(place_of(pieces, ch, line.metrics));
+        }
         r.ink = std::move(ch);
         out.chars.push_back(std::move(r));
     }
@@ -44,14 +49,16 @@ PageRecord first_reading(PageLayout layout, const PassContext& ctx) {
     page.pieces = std::move(layout.pieces);
     std::vector<CharRecord*> framed;
     std::vector<const Bitmap*> frames;
+    std::vector<ScreenPlace> places;
     for (BlockRecord& b : page.blocks)
         for (LineRecord& l : b.lines)
             for (CharRecord& r : l.chars)
                 if (r.framed()) {
                     framed.push_back(&r);
                     frames.push_back(&r.frame);
+                    places.push_back(r.place);
                 }
-    std::vector<CharRecognition> fits = recognise(ctx, frames);
+    std::vector<CharRecognition> fits = recognise(ctx, frames, places);
     for (size_t i = 0; i < framed.size(); ++i) framed[i]->fits = std::move(fits[i]);
     return page;
 }

@@ -15,6 +15,9 @@ PageTemplates session_templates(const SessionSettings& s) {
     if (const std::string first = bundled_first_reading(s.templates); !first.empty() && s.cascade)
         add_first_reading(templates, first, s.data_dir, s.cascade_sure, s.cascade_doubt,
                           kSureCharacters.value, s.prefilter);
+    if (s.screen && templates.ranker &&
+        (!s.screen_path.empty() || !bundled_ranker(s.templates).empty()))
+        add_glyph_screen(templates, s.screen_path, s.data_dir, s.screen_settings);
     return templates;
 }
 
