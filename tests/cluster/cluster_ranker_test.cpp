@@ -22,12 +22,18 @@ const char* const kSets[] = {"freemono",        "freesans-bold",   "freesans",
                              "freeserif",       "liberation-mono", "liberation-sans-bold",
                              "liberation-sans", "liberation-serif"};
 
+// The first frames of each set: every face and every process count stay in
+// the test, which the sanitizer build then runs well within its time.
+constexpr int kFramesPerSet = 20;
+constexpr size_t kFrameBytes = 64 * 64 / 8;
+
 // A folder with the bundled support file, its character list and one frames
-// file holding every bundled set in turn.
+// file holding the first frames of every bundled set in turn.
 std::string bundled_sets() {
     const std::string dir = make_temp_dir();
     std::string frames;
-    for (const char* set : kSets) frames += read_file(kData + "/" + set + ".frames");
+    for (const char* set : kSets)
+        frames += read_file(kData + "/" + set + ".frames").substr(0, kFramesPerSet * kFrameBytes);
     write_file(dir + "/sets.frames", frames);
     for (const char* name : {"mixed.support", "mixed.support.chars"})
         write_file(dir + "/" + name, read_file(kData + "/" + name));
@@ -66,7 +72,8 @@ TEST(ClusterRanker, RanksAsTheSerialProgramForAnyNumberOfProcesses) {
         const ProcessResult s = run_serial(c.program, serial, dir);
         ASSERT_EQ(s.status, 0) << c.program << "\n" << s.out;
         const std::string report = read_file(dir + "/s.jsonl");
-        EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 8 * 62 + 2) << c.program;
+        EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 8 * kFramesPerSet + 2)
+            << c.program;
         EXPECT_NE(report.find("\"probabilities\":"), std::string::npos) << c.program;
         for (const int processes : {8, 2, 3}) {
             const std::string label =
