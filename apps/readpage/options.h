@@ -31,6 +31,8 @@ struct Options {
         static_cast<int>(kDoubtCharacters.value);  // 0: every template when doubted
     bool no_prefilter = false;
     bool no_reread = false;
+    double class_match = kClassMatch.value;  // 0: pixel-identical frames only
+    bool no_shape_classes = false, no_class_votes = false;
     bool no_deskew = false, no_context = false, adapt = false, no_split = false, no_merge = false;
 };
 

@@ -24,6 +24,21 @@ inline constexpr Param kCompared{"compared", size_t{12}, "examples",
 inline constexpr Param kTargetRatio{"target_ratio", 2.0, "support points per sample",
                                     "the page's templates are spaced for this median"};
 
+// Shape classes (shape_classes.h): frames differing in at most this share
+// of their ink pixels are one class, fitted once. Pixel-identical frames
+// read alike whatever the share; a share above 0 groups what framing
+// shifted or a speck changed, at the cost of reading each member as its
+// leader. Chosen on the tuning half of the page sets (docs/accuracy.md).
+inline constexpr Param kClassMatch{"class_match", 0.05, "share of differing pixels",
+                                   "frames this close are one shape class, fitted once"};
+// A class reads as one character (class_votes.h) where its members in
+// words read with confidence agree on it: at least kClassVotes of them, and
+// at least kClassAgree of all such members.
+inline constexpr Param kClassVotes{"class_votes", size_t{2}, "members",
+                                   "fewer sure members do not speak for a class"};
+inline constexpr Param kClassAgree{"class_agree", 0.9, "share of sure members",
+                                   "a class whose sure members disagree more is left alone"};
+
 // A second reading's ink is fitted only when it holds at most
 // kSecondPieces times the first reading's pieces: on the measuring and
 // tuning pages a second ink holds 0.36 to 1.41 times as many, while a
@@ -36,7 +51,8 @@ inline constexpr Param kSecondPieces{"second_pieces", 2.0, "times the first read
 
 inline constexpr ParamRow kReadingParams[] = {
     row_of(kConfidentShortest), row_of(kConfidentLength), row_of(kMinExamples),
-    row_of(kCompared),          row_of(kTargetRatio),     row_of(kSecondPieces),
+    row_of(kCompared),          row_of(kTargetRatio),     row_of(kClassMatch),
+    row_of(kClassVotes),        row_of(kClassAgree),      row_of(kSecondPieces),
 };
 
 }  // namespace match

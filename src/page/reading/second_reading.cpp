@@ -57,6 +57,7 @@ PageReading read_page_image(InkPage ink, const InkSource& again, const BinariseO
     const bool broken = !binarise.sauvola_factor && k == kBrokenSauvola.value;
     if (listed_share(best.page, *lexicon) >= kRereadBelow.value && !broken) return best;
     double best_score = reading_score(best.page, *lexicon);
+    size_t fits = best.page.fits;  // of every reading
     // The pieces a second ink may hold (kSecondPieces).
     const size_t first_pieces = piece_count(best.ink.ink).value_or(0);
     const auto allowed = static_cast<size_t>(double(first_pieces) * kSecondPieces.value);
@@ -91,6 +92,7 @@ PageReading read_page_image(InkPage ink, const InkSource& again, const BinariseO
             notes.push_back(std::string("failed: ") + e.what());
             continue;
         }
+        fits += read->page.fits;
         const double score = reading_score(read->page, *lexicon);
         if (score > best_score + kRereadGain.value) {
             best = std::move(*read);
@@ -103,6 +105,7 @@ PageReading read_page_image(InkPage ink, const InkSource& again, const BinariseO
     std::string outcome;
     for (const std::string& n : notes) outcome += (outcome.empty() ? "" : "; ") + n;
     best.page.second_reading = outcome;
+    best.page.fits = fits;
     return best;
 }
 
