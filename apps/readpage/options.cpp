@@ -118,6 +118,12 @@ void add_options(CLI::App& app, Options& s) {
                    "character; 0 classes pixel-identical frames only (default " +
                        text_of(kClassMatch) + ")")
         ->check(CLI::Range(0.0, 0.25));
+    app.add_option("--vote-match", s.vote_match,
+                   "share of differing pixels, 0..0.25, under which framed characters are one "
+                   "class for reading a class as one letter where its members in sure words "
+                   "agree (default " +
+                       text_of(kVoteMatch) + ")")
+        ->check(CLI::Range(0.0, 0.25));
     app.add_flag("--no-shape-classes", s.no_shape_classes,
                  "fit every framed character on its own, and read each by its own word alone");
     app.add_flag("--no-class-votes", s.no_class_votes,
@@ -191,6 +197,7 @@ RunSettings run_settings(const Options& s, const std::string& data_dir) {
     r.reader.classes = !s.no_shape_classes;
     r.reader.class_match = s.class_match;
     r.reader.class_votes = !s.no_class_votes;
+    r.reader.vote_match = s.vote_match;
     r.reader.layout = layout_mode(s.layout);
     if (s.dpi > 0.0) r.pdf_dpi = s.dpi;
     r.threads = s.threads;

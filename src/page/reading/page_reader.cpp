@@ -35,7 +35,7 @@ ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
         take_word_list_cuts(page, lexicon);
         join_split_words(page, lexicon);
         if (settings.classes && settings.class_votes)
-            read_classes_as_one(page, lexicon, settings.class_match);
+            read_classes_as_one(page, lexicon, settings.vote_match);
         apply_context(page, lexicon);
         if (settings.adapt) adapt_to_page(page, record.pieces, ctx);
     }

@@ -19,10 +19,12 @@ struct ReaderSettings {
     bool reread = true;  // a page that reads badly read again from other ink
     // Each shape class of the frames fitted once (shape_classes.h), frames
     // of at most class_match differing pixels being one class; with a word
-    // list, a class read as one character where its sure members agree.
+    // list, a class of at most vote_match read as one character where its
+    // sure members agree (class_votes.h).
     bool classes = true;
     double class_match = kClassMatch.value;
     bool class_votes = true;
+    double vote_match = kVoteMatch.value;
     LayoutMode layout = LayoutMode::page;
 };
 

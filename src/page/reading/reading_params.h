@@ -33,7 +33,12 @@ inline constexpr Param kClassMatch{"class_match", 0.05, "share of differing pixe
                                    "frames this close are one shape class, fitted once"};
 // A class reads as one character (class_votes.h) where its members in
 // words read with confidence agree on it: at least kClassVotes of them, and
-// at least kClassAgree of all such members.
+// at least kClassAgree of all such members. The classes that vote are
+// looser than those fitted once (kVoteMatch): members of a fitted class
+// share one outcome and read alike already, so the votes speak where
+// frames a little further apart were fitted apart and read differently.
+inline constexpr Param kVoteMatch{"vote_match", 0.15, "share of differing pixels",
+                                  "frames this close are one class for the votes"};
 inline constexpr Param kClassVotes{"class_votes", size_t{2}, "members",
                                    "fewer sure members do not speak for a class"};
 inline constexpr Param kClassAgree{"class_agree", 0.9, "share of sure members",
@@ -50,9 +55,9 @@ inline constexpr Param kSecondPieces{"second_pieces", 2.0, "times the first read
                                      "a second ink holding more is noise made ink: not fitted"};
 
 inline constexpr ParamRow kReadingParams[] = {
-    row_of(kConfidentShortest), row_of(kConfidentLength), row_of(kMinExamples),
-    row_of(kCompared),          row_of(kTargetRatio),     row_of(kClassMatch),
-    row_of(kClassVotes),        row_of(kClassAgree),      row_of(kSecondPieces),
+    row_of(kConfidentShortest), row_of(kConfidentLength), row_of(kMinExamples), row_of(kCompared),
+    row_of(kTargetRatio),       row_of(kClassMatch),      row_of(kVoteMatch),   row_of(kClassVotes),
+    row_of(kClassAgree),        row_of(kSecondPieces),
 };
 
 }  // namespace match

@@ -1,7 +1,8 @@
 // Shape classes over a whole page: a page whose lines are one line printed
-// three times reads, with its pixel-identical characters fitted once each,
-// exactly as with every character fitted on its own, at a third of the
-// fits or fewer; the report gives the page's fits.
+// three times reads, with its pixel-identical characters fitted once each
+// (and each member left to its own word), exactly as with every character
+// fitted on its own, at a third of the fits or fewer; the report gives the
+// page's fits.
 #include <gtest/gtest.h>
 #include <leptonica/allheaders.h>
 
@@ -44,8 +45,8 @@ TEST(ShapeClassRuns, IdenticalCharactersAreFittedOnceAndReadTheSame) {
     const std::string page = three_lines_page(dir);
     const test::ProgramRun alone =
         test::run_readpage(dir, {"--no-shape-classes", "--report", "{D}/alone.json", page});
-    const test::ProgramRun classed =
-        test::run_readpage(dir, {"--class-match", "0", "--report", "{D}/classed.json", page});
+    const test::ProgramRun classed = test::run_readpage(
+        dir, {"--class-match", "0", "--no-class-votes", "--report", "{D}/classed.json", page});
     ASSERT_EQ(alone.status, 0) << alone.err;
     ASSERT_EQ(classed.status, 0) << classed.err;
     EXPECT_EQ(test::count_of(alone.out, "\n"), 3u) << alone.out;
