@@ -1,7 +1,8 @@
 // The tuning values of the reading's passes: which words the page's own
 // templates are made from, how many examples a character needs and how
-// the typical one is chosen, and the support points the templates are
-// spaced for. The passes otherwise read with the stages' values.
+// the typical one is chosen, the support points the templates are spaced
+// for, how near frames are one shape class and when a class reads as one
+// letter. The passes otherwise read with the stages' values.
 // kReadingParams lists them.
 #pragma once
 
