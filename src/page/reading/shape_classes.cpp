@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -93,9 +94,13 @@ ShapeClasses shape_classes(std::span<const Bitmap* const> frames, double match) 
         double best = match;
         if (match > 0.0) {
             const auto low = int64_t(double(g.ink) * (1.0 - match) / (1.0 + match));
-            const auto high = int64_t(double(g.ink) * (1.0 + match) / (1.0 - match)) + 1;
+            const int64_t high = match < 0.5
+                                     ? int64_t(double(g.ink) * (1.0 + match) / (1.0 - match)) + 1
+                                     : std::numeric_limits<int64_t>::max();
             for (auto it = by_ink.lower_bound(low); it != by_ink.end() && it->first <= high; ++it) {
-                const double s = share(g, bits[out.leader[it->second]]);
+                const Packed& leader = bits[out.leader[it->second]];
+                if (leader.rows != g.rows || leader.cols != g.cols) continue;
+                const double s = share(g, leader);
                 if (s < best || (s == best && it->second < joined)) {
                     best = s;
                     joined = it->second;

@@ -24,7 +24,7 @@ struct ShapeClasses {
 };
 
 // match: the share of differing pixels a frame may have to its class's
-// leader, 0 (pixel-identical only) to below 0.5.
+// leader, 0 (or less: pixel-identical only) to 1 (every frame of a size).
 ShapeClasses shape_classes(std::span<const Bitmap* const> frames, double match);
 
 // The share of differing pixels between two frames of one size

@@ -49,9 +49,8 @@ TEST(ShapeClasses, IdenticalAlwaysNearWithinTheShareOtherSizesNever) {
         std::vector<size_t> class_of;
     };
     const Case cases[] = {
-        {0.0, {0, 1, 0, 2, 3, 4, 5}},
-        {0.05, {0, 1, 0, 0, 2, 3, 4}},
-        {0.2, {0, 1, 0, 0, 0, 2, 3}},
+        {0.0, {0, 1, 0, 2, 3, 4, 5}},  {0.05, {0, 1, 0, 0, 2, 3, 4}}, {0.2, {0, 1, 0, 0, 0, 2, 3}},
+        {-1.0, {0, 1, 0, 2, 3, 4, 5}}, {1.0, {0, 0, 0, 0, 0, 0, 1}},  // every frame of a size
     };
     for (const Case& c : cases) {
         const ShapeClasses classes = shape_classes(pointers(frames), c.match);
