@@ -63,6 +63,10 @@ void add_options(CLI::App& app, Options& s) {
     app.add_option("--threads", s.threads, "threads (default: one per core)")
         ->check(CLI::Range(0, 1024));
     app.add_flag("--no-deskew", s.no_deskew, "leave a skewed page as it is");
+    app.add_flag("--no-orient", s.no_orient,
+                 "leave a page turned a quarter or upside down as it is (by default its lines "
+                 "and the reach of its letters tell which way up it stands, and it is set "
+                 "upright)");
     app.add_flag("--no-reread", s.no_reread,
                  "never read a page a second time: by default a page whose text is mostly not "
                  "words of the list, or whose thin strokes broke, is read again from other ink "
@@ -198,6 +202,7 @@ RunSettings run_settings(const Options& s, const std::string& data_dir) {
     r.reader.class_match = s.class_match;
     r.reader.class_votes = !s.no_class_votes;
     r.reader.vote_match = s.vote_match;
+    r.reader.orient = !s.no_orient;
     r.reader.layout = layout_mode(s.layout);
     if (s.dpi > 0.0) r.pdf_dpi = s.dpi;
     r.threads = s.threads;

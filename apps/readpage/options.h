@@ -34,6 +34,7 @@ struct Options {
     double class_match = kClassMatch.value;  // 0: pixel-identical frames only
     double vote_match = kVoteMatch.value;
     bool no_shape_classes = false, no_class_votes = false;
+    bool no_orient = false;
     bool no_deskew = false, no_context = false, adapt = false, no_split = false, no_merge = false;
 };
 

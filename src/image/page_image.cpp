@@ -27,8 +27,19 @@ InkPage read_ink_page(const std::string& path, int index, const BinariseOptions&
     return ink_page(grey.get(), options, path, index);
 }
 
-InkPage ink_page(PIX* grey, const BinariseOptions& options, const std::string& path, int index) {
+InkPage ink_page(PIX* given, const BinariseOptions& options, const std::string& path, int index) {
+    // A page turned first is turned before anything else, its skew found
+    // on its lines as they then run.
+    const int turn = ((options.turn_degrees % 360) + 360) % 360;
+    PixHandle turned_grey;
+    if (turn != 0) {
+        turned_grey.reset(pixRotateOrth(given, turn / 90));
+        if (!turned_grey) throw std::runtime_error(page_error_text(path, index, "the page cannot be turned"));
+        pixCopyResolution(turned_grey.get(), given);
+    }
+    PIX* grey = turn != 0 ? turned_grey.get() : given;
     InkPage page;
+    page.turn_degrees = turn;
     page.source_cols = pixGetWidth(grey);
     page.source_rows = pixGetHeight(grey);
     page.grey.reset(pixClone(grey));

@@ -59,6 +59,7 @@ class ReportWriter : public PageWriter {
                             {"sauvola_k", page.sauvola_factor},
                             {"hairlines_joined", page.hairlines_joined},
                             {"fits", page.fits}};
+        if (page.turn_degrees != 0) j["turned_degrees"] = page.turn_degrees;
         if (!page.second_reading.empty()) j["second_reading"] = page.second_reading;
         j["blocks"] = std::move(blocks);
         return dump(j);

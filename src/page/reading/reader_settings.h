@@ -17,6 +17,7 @@ struct ReaderSettings {
     bool merge = true;                 // pieces of a broken letter read as one where it fits better
     bool adapt = false;  // a second pass with templates from the page (needs a lexicon)
     bool reread = true;  // a page that reads badly read again from other ink
+    bool orient = true;  // a page (or sparse text) turned a quarter or upside down set upright
     // Each shape class of the frames fitted once (shape_classes.h), frames
     // of at most class_match differing pixels being one class; with a word
     // list, a class of at most vote_match read as one character where its

@@ -55,10 +55,17 @@ inline constexpr Param kClassAgree{"class_agree", 0.9, "share of sure members",
 inline constexpr Param kSecondPieces{"second_pieces", 2.0, "times the first reading's pieces",
                                      "a second ink holding more is noise made ink: not fitted"};
 
+// An image of one character gives no line: among the heights its own is
+// tried as, an x-height letter with a descender below it this deep (p, g,
+// y in text faces reach 0.3 to 0.5 x-heights down).
+inline constexpr Param kOneCharDescent{"one_char_descent", 0.4, "x-heights below the baseline",
+                                       "a lone character's height tried as a descender letter's"};
+
 inline constexpr ParamRow kReadingParams[] = {
-    row_of(kConfidentShortest), row_of(kConfidentLength), row_of(kMinExamples), row_of(kCompared),
-    row_of(kTargetRatio),       row_of(kClassMatch),      row_of(kVoteMatch),   row_of(kClassVotes),
-    row_of(kClassAgree),        row_of(kSecondPieces),
+    row_of(kConfidentShortest), row_of(kConfidentLength), row_of(kMinExamples),
+    row_of(kCompared),          row_of(kTargetRatio),     row_of(kClassMatch),
+    row_of(kVoteMatch),         row_of(kClassVotes),      row_of(kClassAgree),
+    row_of(kSecondPieces),      row_of(kOneCharDescent),
 };
 
 }  // namespace match

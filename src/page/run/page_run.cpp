@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "image/grey_levels.h"
 #include "image/pdf_pages.h"
 #include "input/output_file.h"
 #include "page/outputs/debug_image.h"
@@ -189,25 +191,18 @@ void put_page_text(RunState& run, const std::string& text) {
     put_text(part);
 }
 
-// The grey page the ink was made of, for the searchable PDF.
-std::vector<uint8_t> grey_levels(PIX* grey) {
-    const l_int32 w = pixGetWidth(grey), h = pixGetHeight(grey), wpl = pixGetWpl(grey);
-    std::vector<uint8_t> out(size_t(w) * size_t(h));
-    const l_uint32* data = pixGetData(grey);
-    for (l_int32 r = 0; r < h; ++r) {
-        const l_uint32* line = data + std::ptrdiff_t(r) * wpl;
-        for (l_int32 c = 0; c < w; ++c)
-            out[size_t(r) * size_t(w) + size_t(c)] = GET_DATA_BYTE(line, c);
-    }
-    return out;
-}
-
-void add_pdf_page(SearchablePdf& pdf, const InkPage& ink, const ReadPage& page) {
+// The page in the searchable PDF: a page of a PDF read keeps its own page
+// under the text (from_pdf), any other is the grey image read.
+void add_pdf_page(SearchablePdf& pdf, const InkPage& ink, const ReadPage& page,
+                  const ImageInput* from_pdf = nullptr, int index = 0) {
     const std::vector<uint8_t> levels = grey_levels(ink.grey.get());
     const l_int32 res = pixGetXRes(ink.grey.get());
-    pdf.add_page({pixGetHeight(ink.grey.get()), pixGetWidth(ink.grey.get()), levels,
-                  res > 0 ? double(res) : kPdfDefaultDpi},
-                 page);
+    const PagePixels image{pixGetHeight(ink.grey.get()), pixGetWidth(ink.grey.get()), levels,
+                           res > 0 ? double(res) : kPdfDefaultDpi};
+    if (from_pdf != nullptr && ink.turn_degrees == 0)
+        pdf.add_read_page(*from_pdf, index, image, page, ink.skew_degrees);
+    else
+        pdf.add_page(image, page);
 }
 
 // A page's part of the text and of every other output (join), as one step
@@ -229,17 +224,21 @@ void commit_page(RunState& run, const std::string& text, Join join) {
 }
 
 // A page that could not be read: its line on standard error, its empty
-// part of the text, its record in the outputs that keep one.
-void refuse_page(RunState& run, const PageSource& at, const std::string& why) {
+// part of the text, its record in the outputs that keep one; in a PDF
+// written, the page as in_pdf adds it, where the page was decoded (a scan
+// stays a page of the document though no text was found on it).
+void refuse_page(RunState& run, const PageSource& at, const std::string& why,
+                 const std::function<void(SearchablePdf&)>& in_pdf = {}) {
     note(run, why);
     commit_page(run, {}, [&] {
         ++run.refused;
         for (Output& o : run.outputs) o.text += o.writer->refused(at, printable_line(why));
+        if (run.pdf && in_pdf) in_pdf(*run.pdf);
     });
 }
 
 void write_page(const RunSettings& s, const PageSource& at, const PageReading& best,
-                RunState& run) {
+                const ImageInput* from_pdf, RunState& run) {
     const ReadPage& page = best.page;
     if (!s.debug_image.empty()) {
         try {
@@ -250,12 +249,18 @@ void write_page(const RunSettings& s, const PageSource& at, const PageReading& b
         }
     }
     if (!holds_text(page)) {
-        refuse_page(run, at, page_error_text(at.file, at.index, "no text found"));
+        refuse_page(run, at, page_error_text(at.file, at.index, "no text found"),
+                    [&](SearchablePdf& pdf) {
+                        if (from_pdf != nullptr)
+                            pdf.copy_page(*from_pdf, at.index);
+                        else
+                            add_pdf_page(pdf, best.ink, ReadPage{});
+                    });
         return;
     }
     commit_page(run, page_text(page), [&] {
         for (Output& o : run.outputs) o.text += o.writer->page(page, at);
-        if (run.pdf) add_pdf_page(*run.pdf, best.ink, page);
+        if (run.pdf) add_pdf_page(*run.pdf, best.ink, page, from_pdf, at.index);
     });
 }
 
@@ -278,7 +283,16 @@ void read_input(const RunSettings& s, const ImageInput& input, int pages,
         }
         if (pdf && s.skip_text && pdf_page_has_text(input, i)) {
             note(run, "note: " + page_error_text(input.name, i, "holds text; passed over"));
-            commit_page(run, {}, [&] { ++run.skipped; });
+            commit_page(run, {}, [&] {
+                ++run.skipped;
+                if (!run.pdf) return;
+                try {
+                    run.pdf->copy_page(input, i);  // its own text kept
+                } catch (const std::exception& e) {
+                    note(run, e.what());
+                    ++run.failed_writes;
+                }
+            });
             continue;
         }
         std::optional<PageReading> read;
@@ -290,7 +304,7 @@ void read_input(const RunSettings& s, const ImageInput& input, int pages,
             refuse_page(run, at, e.what());
             continue;
         }
-        write_page(s, at, *read, run);
+        write_page(s, at, *read, pdf ? &input : nullptr, run);
     }
 }
 
