@@ -64,9 +64,9 @@ void add_options(CLI::App& app, Options& s) {
         ->check(CLI::Range(0, 1024));
     app.add_flag("--no-deskew", s.no_deskew, "leave a skewed page as it is");
     app.add_flag("--no-orient", s.no_orient,
-                 "leave a page turned a quarter or upside down as it is (by default its lines "
-                 "and the reach of its letters tell which way up it stands, and it is set "
-                 "upright)");
+                 "leave a page turned a quarter, upside down or mirrored as it is (by default "
+                 "its lines and the reach of its letters tell which way up it stands, and it is "
+                 "set upright; a page that hardly reads as words is also read mirrored)");
     app.add_flag("--no-reread", s.no_reread,
                  "never read a page a second time: by default a page whose text is mostly not "
                  "words of the list, or whose thin strokes broke, is read again from other ink "

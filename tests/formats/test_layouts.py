@@ -69,3 +69,16 @@ def test_a_page_turned_or_upside_down_is_set_upright_unless_no_orient(tmp_path):
         page = [json.loads(r) for r in report.read_text().splitlines()][1]
         assert page["turned_degrees"] == 360 - degrees
         assert run("--no-context", "--no-orient", str(path))[1] != upright, degrees
+
+
+def test_a_mirrored_page_is_read_mirrored_back(tmp_path):
+    import json
+
+    from PIL import ImageOps
+
+    path, report = tmp_path / "mirrored.png", tmp_path / "report.jsonl"
+    ImageOps.mirror(Image.open(DEMO)).save(path)
+    status, out, err = run("--report", str(report), str(path))
+    assert (status, out) == (0, run(DEMO)[1]), err
+    assert [json.loads(r) for r in report.read_text().splitlines()][1]["mirrored"] is True
+    assert run("--no-orient", str(path))[1] != out

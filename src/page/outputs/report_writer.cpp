@@ -60,6 +60,7 @@ class ReportWriter : public PageWriter {
                             {"hairlines_joined", page.hairlines_joined},
                             {"fits", page.fits}};
         if (page.turn_degrees != 0) j["turned_degrees"] = page.turn_degrees;
+        if (page.mirrored) j["mirrored"] = true;
         if (!page.second_reading.empty()) j["second_reading"] = page.second_reading;
         j["blocks"] = std::move(blocks);
         return dump(j);

@@ -21,6 +21,7 @@ PageReading read_ink(InkPage ink, const PageTemplates& templates, const ReaderSe
     ReadPage page = read_page(ink.ink, templates, settings, pool);
     page.skew_degrees = ink.skew_degrees;
     page.turn_degrees = ink.turn_degrees;
+    page.mirrored = ink.mirrored;
     page.sauvola_factor = ink.sauvola_factor;
     page.hairlines_joined = ink.hairlines_joined;
     return {std::move(ink), std::move(page)};
@@ -69,7 +70,7 @@ std::optional<InkPage> upright_ink(const InkPage& ink, const InkSource& again,
     std::optional<InkPage> right = made(90), left = made(270);
     if (!right || !left) return right ? std::move(right) : std::move(left);
     return upside_down_share(right->ink) <= upside_down_share(left->ink) ? std::move(right)
-                                                                          : std::move(left);
+                                                                         : std::move(left);
 }
 
 }  // namespace
@@ -80,21 +81,43 @@ PageReading read_page_image(InkPage ink, const InkSource& again, const BinariseO
     // A page standing otherwise than upright is made ink again turned
     // upright first (and so is every ink it is read again from).
     BinariseOptions binarise = given;
-    if (settings.orient && (settings.layout == LayoutMode::page || settings.layout == LayoutMode::sparse)) {
+    if (settings.orient &&
+        (settings.layout == LayoutMode::page || settings.layout == LayoutMode::sparse)) {
         if (std::optional<InkPage> upright = upright_ink(ink, again, binarise)) {
             binarise.turn_degrees = upright->turn_degrees;
             ink = std::move(*upright);
         }
     }
     PageReading best = read_ink(std::move(ink), templates, settings, pool);
+    size_t fits = best.page.fits;  // of every reading
     const Lexicon* lexicon = settings.lexicon;
     if (!settings.reread || binarise.threshold || lexicon == nullptr || lexicon->empty())
         return best;
+    // A page whose text hardly holds a word may be mirrored: read mirrored,
+    // and kept so where that reads better (its second readings mirrored
+    // too).
+    if (settings.orient && listed_share(best.page, *lexicon) < kMirrorBelow.value) {
+        BinariseOptions mirrored = binarise;
+        mirrored.mirror = true;
+        try {
+            PageReading other = read_ink(again(mirrored), templates, settings, pool);
+            fits += other.page.fits;
+            if (reading_score(other.page, *lexicon) >
+                reading_score(best.page, *lexicon) + kRereadGain.value) {
+                best = std::move(other);
+                binarise = mirrored;
+            }
+        } catch (const std::exception&) {
+            // the page as read stands
+        }
+    }
     const double k = best.ink.sauvola_factor;
     const bool broken = !binarise.sauvola_factor && k == kBrokenSauvola.value;
-    if (listed_share(best.page, *lexicon) >= kRereadBelow.value && !broken) return best;
+    if (listed_share(best.page, *lexicon) >= kRereadBelow.value && !broken) {
+        best.page.fits = fits;
+        return best;
+    }
     double best_score = reading_score(best.page, *lexicon);
-    size_t fits = best.page.fits;  // of every reading
     // The pieces a second ink may hold (kSecondPieces).
     const size_t first_pieces = piece_count(best.ink.ink).value_or(0);
     const auto allowed = static_cast<size_t>(double(first_pieces) * kSecondPieces.value);

@@ -199,7 +199,7 @@ void add_pdf_page(SearchablePdf& pdf, const InkPage& ink, const ReadPage& page,
     const l_int32 res = pixGetXRes(ink.grey.get());
     const PagePixels image{pixGetHeight(ink.grey.get()), pixGetWidth(ink.grey.get()), levels,
                            res > 0 ? double(res) : kPdfDefaultDpi};
-    if (from_pdf != nullptr && ink.turn_degrees == 0)
+    if (from_pdf != nullptr && ink.turn_degrees == 0 && !ink.mirrored)
         pdf.add_read_page(*from_pdf, index, image, page, ink.skew_degrees);
     else
         pdf.add_page(image, page);
