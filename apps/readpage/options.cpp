@@ -4,6 +4,7 @@
 
 #include "image/pdf_pages.h"
 #include "page/outputs/parameter_list.h"
+#include "page/run/run_jobs.h"
 #include "state/version.h"
 
 namespace match::readpage {
@@ -62,6 +63,12 @@ void add_options(CLI::App& app, Options& s) {
         ->check(CLI::Range(0.01, 1.0));
     app.add_option("--threads", s.threads, "threads (default: one per core)")
         ->check(CLI::Range(0, 1024));
+    app.add_option("--jobs", s.jobs,
+                   "pages read side by side, the threads shared out between them; the outputs "
+                   "are the same, in the inputs' order (default: one page per " +
+                       std::to_string(kThreadsPerLane) +
+                       " threads, at most the pages; 1 for one page)")
+        ->check(CLI::Range(0, kMaxJobs));
     app.add_flag("--no-deskew", s.no_deskew, "leave a skewed page as it is");
     app.add_flag("--no-orient", s.no_orient,
                  "leave a page turned a quarter, upside down or mirrored as it is (by default "
@@ -206,6 +213,7 @@ RunSettings run_settings(const Options& s, const std::string& data_dir) {
     r.reader.layout = layout_mode(s.layout);
     if (s.dpi > 0.0) r.pdf_dpi = s.dpi;
     r.threads = s.threads;
+    run.jobs = s.jobs;
     run.skip_text = s.skip_text;
     run.tsv = s.tsv;
     run.hocr = s.hocr;

@@ -93,10 +93,11 @@ PageReading read_page_image(InkPage ink, const InkSource& again, const BinariseO
     const Lexicon* lexicon = settings.lexicon;
     if (!settings.reread || binarise.threshold || lexicon == nullptr || lexicon->empty())
         return best;
-    // A page whose text hardly holds a word may be mirrored: read mirrored,
-    // and kept so where that reads better (its second readings mirrored
-    // too).
-    if (settings.orient && listed_share(best.page, *lexicon) < kMirrorBelow.value) {
+    // A page whose text (of some length) hardly holds a word may be
+    // mirrored: read mirrored, and kept so where that reads better (its
+    // second readings mirrored too).
+    if (settings.orient && best.page.char_count() >= kLeastMirrorChars.value &&
+        listed_share(best.page, *lexicon) < kMirrorBelow.value) {
         BinariseOptions mirrored = binarise;
         mirrored.mirror = true;
         try {

@@ -63,9 +63,7 @@ TEST(ClassTemplates, AnUnsureGlyphIsReadAgainWithThePagesOwnShapes) {
     const PassContext ctx{set, settings, pool, &fits};
     // The places are the boxes' (the pieces' map is paper).
     PagePieces pieces;
-    pieces.map.rows = 120;
-    pieces.map.cols = 1000;
-    pieces.map.label.assign(size_t(120) * 1000, -1);
+    pieces.map = connected_components(Bitmap(120, 1000));
     adapt_to_page(page, pieces, ctx);
     const ReadWord& again = page.blocks[0].lines[0].words[4];
     EXPECT_EQ(again.chars[2].ch, U'k');
