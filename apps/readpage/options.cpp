@@ -152,6 +152,22 @@ void add_options(CLI::App& app, Options& s) {
                    std::string("word list, one word a line (default ") + kLexiconPaths[0] + ")");
     app.add_flag("--no-context", s.no_context, "read every character by its shape alone");
     app.add_flag("--no-split", s.no_split, "leave touching characters as one");
+    app.add_option("--class-match", s.class_match,
+                   "share of differing pixels, 0..0.25, under which two framed characters are "
+                   "one shape class, fitted once and, with the word list, read as one "
+                   "character; 0 classes pixel-identical frames only (default " +
+                       text_of(kClassMatch) + ")")
+        ->check(CLI::Range(0.0, 0.25));
+    app.add_option("--vote-match", s.vote_match,
+                   "share of differing pixels, 0..0.25, under which framed characters are one "
+                   "class for reading a class as one letter where its members in sure words "
+                   "agree (default " +
+                       text_of(kVoteMatch) + ")")
+        ->check(CLI::Range(0.0, 0.25));
+    app.add_flag("--no-shape-classes", s.no_shape_classes,
+                 "fit every framed character on its own, and read each by its own word alone");
+    app.add_flag("--no-class-votes", s.no_class_votes,
+                 "fit each shape class once but read each member by its own word alone");
     app.add_flag("--no-merge", s.no_merge, "leave the pieces of a broken letter apart");
     app.add_option("--tsv-words", s.tsv_words,
                    "write the word table to this file (TSV: level page_num block_num par_num "
@@ -221,6 +237,10 @@ RunSettings run_settings(const Options& s, const std::string& data_dir) {
     r.reader.split = !s.no_split;
     r.reader.merge = !s.no_merge;
     r.reader.reread = !s.no_reread;
+    r.reader.classes = !s.no_shape_classes;
+    r.reader.class_match = s.class_match;
+    r.reader.class_votes = !s.no_class_votes;
+    r.reader.vote_match = s.vote_match;
     r.reader.orient = !s.no_orient;
     r.reader.layout = layout_mode(s.layout);
     if (s.dpi > 0.0) r.pdf_dpi = s.dpi;

@@ -35,6 +35,9 @@ struct Options {
     std::string screen;  // empty: the bundled glyph screen
     ScreenSettings screen_settings;
     bool no_reread = false;
+    double class_match = kClassMatch.value;  // 0: pixel-identical frames only
+    double vote_match = kVoteMatch.value;
+    bool no_shape_classes = false, no_class_votes = false;
     bool no_orient = false;
     bool no_deskew = false, no_context = false, adapt = false, no_split = false, no_merge = false;
 };

@@ -73,6 +73,7 @@ struct ReadPage {
     // How a second reading went ("kept", "not better", "skipped: why",
     // "failed: why"); empty when none was called for.
     std::string second_reading;
+    size_t fits = 0;  // template fits made reading it (every reading of it)
     std::vector<ReadBlock> blocks;
 
     size_t char_count() const;

@@ -57,7 +57,8 @@ class ReportWriter : public PageWriter {
                             {"cols", page.cols},
                             {"skew_degrees", page.skew_degrees},
                             {"sauvola_k", page.sauvola_factor},
-                            {"hairlines_joined", page.hairlines_joined}};
+                            {"hairlines_joined", page.hairlines_joined},
+                            {"fits", page.fits}};
         if (page.turn_degrees != 0) j["turned_degrees"] = page.turn_degrees;
         if (page.mirrored) j["mirrored"] = true;
         if (!page.second_reading.empty()) j["second_reading"] = page.second_reading;

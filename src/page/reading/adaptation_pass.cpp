@@ -1,32 +1,14 @@
 #include "page/reading/adaptation_pass.h"
 
-#include <string>
 #include <vector>
 
 #include "page/reading/char_readings.h"
 #include "page/reading/page_adaptation.h"
-#include "page/reading/reading_params.h"
-#include "page/words/common_words.h"
+#include "page/reading/sure_words.h"
 #include "page/words/word_context.h"
 
 namespace match {
 namespace {
-
-bool is_plain_letter(char32_t c) {
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-}
-
-// Whether the word's characters are read with confidence.
-bool confident_word(const ReadWord& w, const Lexicon& lexicon) {
-    if (w.chars.size() < kConfidentShortest.value) return false;
-    std::string lower;
-    for (const ReadChar& c : w.chars) {
-        if (!is_plain_letter(c.ch) || c.ch != c.source.shape) return false;
-        lower += static_cast<char>(c.ch >= U'a' ? c.ch : c.ch - U'A' + U'a');
-    }
-    return (lower.size() >= kConfidentLength.value || is_common_word(lower)) &&
-           lexicon.contains(lower);
-}
 
 // A framed character to read again, where it stands.
 struct Again {
@@ -62,8 +44,7 @@ void adapt_to_page(ReadPage& page, const PagePieces& pieces, const PassContext& 
     std::vector<const Bitmap*> frames;
     frames.reserve(again.size());
     for (const Again& a : again) frames.push_back(&a.c->source.frame);
-    const std::vector<CharRecognition> second =
-        recognise_frames(frames, adapted.set, ctx.settings.weights, ctx.pool);
+    const std::vector<CharRecognition> second = recognise(ctx, adapted.set, frames, false);
     for (size_t k = 0; k < again.size(); ++k) {
         ReadChar& c = *again[k].c;
         const PageChar* left = again[k].left != nullptr ? &again[k].left->source.ink : nullptr;

@@ -4,6 +4,7 @@
 #include "page/reading/adaptation_pass.h"
 #include "page/reading/broken_letters.h"
 #include "page/reading/char_readings.h"
+#include "page/reading/class_votes.h"
 #include "page/reading/first_reading.h"
 #include "page/reading/one_character.h"
 #include "page/reading/one_word_lines.h"
@@ -17,11 +18,13 @@ namespace match {
 
 ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
                    const ReaderSettings& settings, WorkerPool& pool) {
-    const PassContext ctx{templates, settings, pool};
+    size_t fits = 0;
+    const PassContext ctx{templates, settings, pool, &fits};
     if (settings.layout == LayoutMode::character) {
         ReadPage page = read_one_character(ink, ctx);
         page.rows = ink.rows;
         page.cols = ink.cols;
+        page.fits = fits;
         finish_lines(page);
         release_sources(page);
         return page;
@@ -41,9 +44,12 @@ ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
         try_deferred_cuts(page, record.pieces, ctx);
         take_word_list_cuts(page, lexicon);
         join_split_words(page, lexicon);
+        if (settings.classes && settings.class_votes)
+            read_classes_as_one(page, lexicon, settings.vote_match);
         apply_context(page, lexicon);
         if (settings.adapt) adapt_to_page(page, record.pieces, ctx);
     }
+    page.fits = fits;
     finish_lines(page);
     release_sources(page);
     return page;

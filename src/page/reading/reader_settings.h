@@ -1,9 +1,10 @@
 // How a page is read: which passes of its reading run, with what weights,
-// and the word list they read words by.
+// the word list they read words by, and how its shapes are classed.
 #pragma once
 
 #include "page/characters/template_ranking.h"
 #include "page/layout/layout_mode.h"
+#include "page/reading/reading_params.h"
 #include "page/words/lexicon.h"
 #include "state/rank_tables.h"
 
@@ -17,6 +18,14 @@ struct ReaderSettings {
     bool adapt = false;  // a second pass with templates from the page (needs a lexicon)
     bool reread = true;  // a page that reads badly read again from other ink
     bool orient = true;  // a page (or sparse text) turned a quarter or upside down set upright
+    // Each shape class of the frames fitted once (shape_classes.h), frames
+    // of at most class_match differing pixels being one class; with a word
+    // list, a class of at most vote_match read as one character where its
+    // sure members agree (class_votes.h).
+    bool classes = true;
+    double class_match = kClassMatch.value;
+    bool class_votes = true;
+    double vote_match = kVoteMatch.value;
     LayoutMode layout = LayoutMode::page;
 };
 

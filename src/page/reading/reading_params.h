@@ -1,7 +1,8 @@
 // The tuning values of the reading's passes: which words the page's own
 // templates are made from, how many examples a character needs and how
-// the typical one is chosen, and the support points the templates are
-// spaced for. The passes otherwise read with the stages' values.
+// the typical one is chosen, the support points the templates are spaced
+// for, how near frames are one shape class and when a class reads as one
+// letter. The passes otherwise read with the stages' values.
 // kReadingParams lists them.
 #pragma once
 
@@ -23,6 +24,26 @@ inline constexpr Param kCompared{"compared", size_t{12}, "examples",
                                  "for the typical one: outvotes a few misread, stays quick"};
 inline constexpr Param kTargetRatio{"target_ratio", 2.0, "support points per sample",
                                     "the page's templates are spaced for this median"};
+
+// Shape classes (shape_classes.h): frames differing in at most this share
+// of their ink pixels are one class, fitted once. Pixel-identical frames
+// read alike whatever the share; a share above 0 groups what framing
+// shifted or a speck changed, at the cost of reading each member as its
+// leader. Chosen on the tuning half of the page sets (docs/accuracy.md).
+inline constexpr Param kClassMatch{"class_match", 0.05, "share of differing pixels",
+                                   "frames this close are one shape class, fitted once"};
+// A class reads as one character (class_votes.h) where its members in
+// words read with confidence agree on it: at least kClassVotes of them, and
+// at least kClassAgree of all such members. The classes that vote are
+// looser than those fitted once (kVoteMatch): members of a fitted class
+// share one outcome and read alike already, so the votes speak where
+// frames a little further apart were fitted apart and read differently.
+inline constexpr Param kVoteMatch{"vote_match", 0.15, "share of differing pixels",
+                                  "frames this close are one class for the votes"};
+inline constexpr Param kClassVotes{"class_votes", size_t{2}, "members",
+                                   "fewer sure members do not speak for a class"};
+inline constexpr Param kClassAgree{"class_agree", 0.9, "share of sure members",
+                                   "a class whose sure members disagree more is left alone"};
 
 // A second reading's ink is fitted only when it holds at most
 // kSecondPieces times the first reading's pieces: on the measuring and
@@ -52,8 +73,10 @@ inline constexpr Param kLeastMirrorChars{"least_mirror_chars", size_t{40}, "char
 
 inline constexpr ParamRow kReadingParams[] = {
     row_of(kConfidentShortest), row_of(kConfidentLength), row_of(kMinExamples),
-    row_of(kCompared),          row_of(kTargetRatio),     row_of(kSecondPieces),
-    row_of(kOneCharDescent),  row_of(kMirrorBelow),     row_of(kLeastMirrorChars),
+    row_of(kCompared),          row_of(kTargetRatio),     row_of(kClassMatch),
+    row_of(kVoteMatch),         row_of(kClassVotes),      row_of(kClassAgree),
+    row_of(kSecondPieces),      row_of(kOneCharDescent),  row_of(kMirrorBelow),
+    row_of(kLeastMirrorChars),
 };
 
 }  // namespace match

@@ -70,7 +70,7 @@ std::optional<InkPage> upright_ink(const InkPage& ink, const InkSource& again,
     std::optional<InkPage> right = made(90), left = made(270);
     if (!right || !left) return right ? std::move(right) : std::move(left);
     return upside_down_share(right->ink) <= upside_down_share(left->ink) ? std::move(right)
-                                                                          : std::move(left);
+                                                                         : std::move(left);
 }
 
 }  // namespace
@@ -81,13 +81,15 @@ PageReading read_page_image(InkPage ink, const InkSource& again, const BinariseO
     // A page standing otherwise than upright is made ink again turned
     // upright first (and so is every ink it is read again from).
     BinariseOptions binarise = given;
-    if (settings.orient && (settings.layout == LayoutMode::page || settings.layout == LayoutMode::sparse)) {
+    if (settings.orient &&
+        (settings.layout == LayoutMode::page || settings.layout == LayoutMode::sparse)) {
         if (std::optional<InkPage> upright = upright_ink(ink, again, binarise)) {
             binarise.turn_degrees = upright->turn_degrees;
             ink = std::move(*upright);
         }
     }
     PageReading best = read_ink(std::move(ink), templates, settings, pool);
+    size_t fits = best.page.fits;  // of every reading
     const Lexicon* lexicon = settings.lexicon;
     if (!settings.reread || binarise.threshold || lexicon == nullptr || lexicon->empty())
         return best;
@@ -100,6 +102,7 @@ PageReading read_page_image(InkPage ink, const InkSource& again, const BinariseO
         mirrored.mirror = true;
         try {
             PageReading other = read_ink(again(mirrored), templates, settings, pool);
+            fits += other.page.fits;
             if (listed_share(other.page, *lexicon) >= kMirrorBelow.value &&
                 reading_score(other.page, *lexicon) >
                     reading_score(best.page, *lexicon) + kRereadGain.value) {
@@ -112,7 +115,10 @@ PageReading read_page_image(InkPage ink, const InkSource& again, const BinariseO
     }
     const double k = best.ink.sauvola_factor;
     const bool broken = !binarise.sauvola_factor && k == kBrokenSauvola.value;
-    if (listed_share(best.page, *lexicon) >= kRereadBelow.value && !broken) return best;
+    if (listed_share(best.page, *lexicon) >= kRereadBelow.value && !broken) {
+        best.page.fits = fits;
+        return best;
+    }
     double best_score = reading_score(best.page, *lexicon);
     // The pieces a second ink may hold (kSecondPieces).
     const size_t first_pieces = piece_count(best.ink.ink).value_or(0);
@@ -148,6 +154,7 @@ PageReading read_page_image(InkPage ink, const InkSource& again, const BinariseO
             notes.push_back(std::string("failed: ") + e.what());
             continue;
         }
+        fits += read->page.fits;
         const double score = reading_score(read->page, *lexicon);
         if (score > best_score + kRereadGain.value) {
             best = std::move(*read);
@@ -160,6 +167,7 @@ PageReading read_page_image(InkPage ink, const InkSource& again, const BinariseO
     std::string outcome;
     for (const std::string& n : notes) outcome += (outcome.empty() ? "" : "; ") + n;
     best.page.second_reading = outcome;
+    best.page.fits = fits;
     return best;
 }
 
