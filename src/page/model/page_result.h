@@ -24,8 +24,6 @@ struct CharSource {
     PageChar ink;               // its pieces of ink
     Bitmap frame;               // as it was recognised; empty for a mark
     char32_t shape = 0;         // its reading by its shape alone, before the word list
-    std::vector<ReadChar> cut;  // a cut the word list may take: its two pieces as read
-    bool cut_deferred = false;  // its cuts are tried only where its word could take one
 };
 
 struct ReadChar {

@@ -2,14 +2,11 @@
 
 #include "page/layout/layout_mode.h"
 #include "page/reading/adaptation_pass.h"
-#include "page/reading/broken_letters.h"
 #include "page/reading/char_readings.h"
 #include "page/reading/first_reading.h"
 #include "page/reading/one_word_lines.h"
 #include "page/reading/pass_context.h"
-#include "page/reading/touching_letters.h"
-#include "page/reading/word_list_cuts.h"
-#include "page/words/word_context.h"
+#include "page/reading/word_lattice.h"
 #include "page/words/word_joins.h"
 
 namespace match {
@@ -17,21 +14,15 @@ namespace match {
 ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
                    const ReaderSettings& settings, WorkerPool& pool) {
     const PassContext ctx{templates, settings, pool};
-    PageRecord record = first_reading(find_layout(ink, settings.layout), ctx);
-    if (settings.merge) mend_broken_letters(record, ctx);
-    if (settings.split) cut_touching_letters(record, ctx);
+    const PageRecord record = first_reading(find_layout(ink, settings.layout), ctx);
     ReadPage page = choose_readings(record, ctx);
     if (settings.layout == LayoutMode::word) make_one_word_lines(page);
     page.rows = ink.rows;
     page.cols = ink.cols;
-    if (settings.lexicon != nullptr && !settings.lexicon->empty()) {
-        const Lexicon& lexicon = *settings.lexicon;
-        try_deferred_cuts(page, record.pieces, ctx);
-        take_word_list_cuts(page, lexicon);
-        join_split_words(page, lexicon);
-        apply_context(page, lexicon);
-        if (settings.adapt) adapt_to_page(page, record.pieces, ctx);
-    }
+    const bool listed = settings.lexicon != nullptr && !settings.lexicon->empty();
+    if (listed) join_split_words(page, *settings.lexicon);
+    read_word_lattices(page, record, ctx);
+    if (listed && settings.adapt) adapt_to_page(page, record.pieces, ctx);
     finish_lines(page);
     release_sources(page);
     return page;

@@ -39,7 +39,9 @@ ReadingSession::ReadingSession(SessionSettings settings)
       lexicon_path_(lexicon_path_for(settings_)),
       loading_(std::async(
                    std::launch::async,
-                   [path = lexicon_path_] { return path.empty() ? Lexicon() : load_lexicon(path); })
+                   [path = lexicon_path_, model = settings_.data_dir + "/" + kWordModelFile] {
+                       return path.empty() ? Lexicon() : load_word_list(path, model);
+                   })
                    .share()),
       templates_(session_templates(settings_)),
       pool_(settings_.threads) {}
