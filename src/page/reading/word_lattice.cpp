@@ -42,7 +42,7 @@ struct Run {
     size_t from = 0, to = 0;  // in the word
     std::vector<const CharRecord*> glyphs;
     const LineMetrics* metrics = nullptr;
-    bool sentence_start = false;
+    RunPlace place;
     std::vector<Join> joins;
     std::vector<Cut> cuts;
     size_t frames = 0;
@@ -87,12 +87,13 @@ std::vector<Run> runs_of(ReadPage& page, const PageRecord& record) {
                 at += w.chars.size();
             }
         }
-    // Sentence starts, as the word list reads them.
+    // Where each run stands: sentence starts as the word list reads them.
     size_t next = 0;
     each_word(page, [&](ReadLine&, ReadWord& w, bool sentence_start) {
         bool first = true;
+        const bool numeric = looks_numeric(w.chars);
         while (next < runs.size() && runs[next].word == &w) {
-            runs[next++].sentence_start = sentence_start && first;
+            runs[next++].place = {sentence_start && first, numeric};
             first = false;
         }
     });
@@ -108,7 +109,7 @@ bool sure_as_cut(const Run& run, const WordReader& reader) {
     if (reader.model != nullptr)
         for (LatticeArc& a : lattice.arcs)
             a.candidates = with_stand_ins(std::move(a.candidates), *reader.model);
-    const RunReading r = read_run(lattice, reader, run.sentence_start);
+    const RunReading r = read_run(lattice, reader, run.place);
     if (!r.found) return false;
     bool letters = false;
     for (const char32_t c : r.best.text) letters = letters || model_symbol(c) > 0;
@@ -235,19 +236,14 @@ WordLattice lattice_of(const Run& run, const std::vector<Bitmap>& frames,
 }
 
 // The run's characters along the best path.
-std::vector<ReadChar> read_along(const Run& run, const WordLattice& lattice,
-                                 std::vector<ArcSource>& sources, const RunReading& r) {
+std::vector<ReadChar> read_along(const Run& run, std::vector<ArcSource>& sources,
+                                 const RunReading& r) {
     std::vector<ReadChar> out;
     for (size_t k = 0; k < r.best.arcs.size(); ++k) {
         const size_t a = r.best.arcs[k];
         ReadChar c = sources[a].glyph ? run.word->chars[run.from + *sources[a].glyph]
                                       : std::move(sources[a].read);
-        const auto& candidates = lattice.arcs[a].candidates;
-        const auto at = std::find_if(candidates.begin(), candidates.end(),
-                                     [&](const ArcCandidate& x) { return x.ch == r.best.text[k]; });
-        take_reading(c, r.best.text[k],
-                     at == candidates.end() ? 0.0f : static_cast<float>(std::exp(-at->nats)));
-        out.push_back(std::move(c));
+        read_as(std::move(c), r.best.reads[k], out);
     }
     return out;
 }
@@ -267,14 +263,9 @@ void read_word_lattices(ReadPage& page, const PageRecord& record, const PassCont
         std::vector<ArcSource> sources;
         const WordLattice lattice =
             lattice_of(*run, frames, tried, record.pieces, ctx, reader, sources);
-        const RunReading r = read_run(lattice, reader, run->sentence_start);
+        const RunReading r = read_run(lattice, reader, run->place);
         if (!r.found) continue;
-        std::vector<ReadChar> chars = read_along(*run, lattice, sources, r);
-        std::vector<ReadChar>& word = run->word->chars;
-        word.erase(word.begin() + static_cast<ptrdiff_t>(run->from),
-                   word.begin() + static_cast<ptrdiff_t>(run->to));
-        word.insert(word.begin() + static_cast<ptrdiff_t>(run->from),
-                    std::make_move_iterator(chars.begin()), std::make_move_iterator(chars.end()));
+        replace_run(*run->word, run->from, run->to, read_along(*run, sources, r));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <tuple>
 
 namespace match {
 namespace {
@@ -114,12 +115,21 @@ double WordModel::log_p(std::span<const uint8_t> before, int s) const {
     return backoff;  // not reached: every unigram is in the model
 }
 
-std::span<const WordModel::Confusion> WordModel::stands_for(char32_t reading) const {
+uint8_t channel_band(double probability) {
+    uint8_t band = 0;
+    for (const double b : kChannelBands) band += probability >= b ? 1 : 0;
+    return band;
+}
+
+std::span<const WordModel::Confusion> WordModel::stands_for(char32_t reading,
+                                                            double probability) const {
+    const uint8_t band = channel_band(probability);
+    const auto key = [](const Confusion& c) { return std::pair(c.reading, c.band); };
     const auto lo = std::lower_bound(
-        confusions_.begin(), confusions_.end(), reading,
-        [](const Confusion& c, char32_t r) { return c.reading < r; });
+        confusions_.begin(), confusions_.end(), std::pair(reading, band),
+        [&](const Confusion& c, const std::pair<char32_t, uint8_t>& k) { return key(c) < k; });
     auto hi = lo;
-    while (hi != confusions_.end() && hi->reading == reading) ++hi;
+    while (hi != confusions_.end() && key(*hi) == std::pair(reading, band)) ++hi;
     return {lo, hi};
 }
 
@@ -134,7 +144,7 @@ WordModel WordModel::parse(std::span<const uint8_t> bytes, const std::string& na
     const uint32_t grams = in.u32(), contexts = in.u32(), confusions = in.u32();
     if (grams > kMaxGrams || contexts > kMaxGrams || confusions > kMaxConfusions)
         in.fail("more entries than a word model holds");
-    const size_t body = size_t{6} * grams + size_t{6} * contexts + size_t{12} * confusions;
+    const size_t body = size_t{6} * grams + size_t{6} * contexts + size_t{16} * confusions;
     if (bytes.size() - in.at != body) in.fail("not the size its header gives");
     WordModel m;
     m.order_ = static_cast<int>(order);
@@ -157,23 +167,29 @@ WordModel WordModel::parse(std::span<const uint8_t> bytes, const std::string& na
         Confusion c;
         c.reading = in.u32();
         c.truth = in.u32();
+        c.second = in.u32();
         const int16_t cost = in.i16();
-        in.take(2);
+        c.band = *in.take(1);
+        in.take(1);
         if (c.reading == 0 || c.reading > 0x10FFFF || c.truth == 0 || c.truth > 0x10FFFF ||
-            c.reading == c.truth || cost < 0)
+            c.second > 0x10FFFF || (c.reading == c.truth && c.second == 0) || cost < 0 ||
+            c.band > std::size(kChannelBands))
             in.fail("a confusion it cannot hold");
         if (!m.confusions_.empty()) {
             const Confusion& p = m.confusions_.back();
-            if (c.reading < p.reading || (c.reading == p.reading && c.truth <= p.truth))
-                in.fail("its confusions are not in order");
+            const auto key = [](const Confusion& x) {
+                return std::tuple(x.reading, x.band, x.truth, x.second);
+            };
+            if (key(c) <= key(p)) in.fail("its confusions are not in order");
         }
         c.nats = static_cast<float>(cost / 1000.0);
         m.confusions_.push_back(c);
     }
-    // Cheapest first within a reading.
+    // Cheapest first within a reading's band.
     for (auto lo = m.confusions_.begin(); lo != m.confusions_.end();) {
         auto hi = lo;
-        while (hi != m.confusions_.end() && hi->reading == lo->reading) ++hi;
+        while (hi != m.confusions_.end() && hi->reading == lo->reading && hi->band == lo->band)
+            ++hi;
         std::stable_sort(lo, hi,
                          [](const Confusion& a, const Confusion& b) { return a.nats < b.nats; });
         lo = hi;

@@ -27,6 +27,8 @@ class WordModel {
     // One reading's stand-in: the true character it may be, at a cost.
     struct Confusion {
         char32_t reading = 0, truth = 0;
+        char32_t second = 0;  // a reading that stands for two characters (fi read as h)
+        uint8_t band = 0;     // of the reading's probability (channel_band)
         float nats = 0.0f;
     };
 
@@ -39,8 +41,9 @@ class WordModel {
     // order() - 1 of them count. Symbols are 0 .. kSymbols - 1.
     double log_p(std::span<const uint8_t> before, int s) const;
 
-    // The characters a reading stands for beside itself, cheapest first.
-    std::span<const Confusion> stands_for(char32_t reading) const;
+    // The characters a reading of that probability stands for beside
+    // itself, cheapest first.
+    std::span<const Confusion> stands_for(char32_t reading, double probability) const;
 
     // Throws std::runtime_error naming `name` and what is wrong.
     static WordModel parse(std::span<const uint8_t> bytes, const std::string& name);
@@ -52,13 +55,18 @@ class WordModel {
     std::vector<int16_t> values_;
     std::vector<uint32_t> context_keys_;
     std::vector<int16_t> context_values_;
-    std::vector<Confusion> confusions_;  // by reading, then cost
+    std::vector<Confusion> confusions_;  // by reading and band, then cost
 
     static void put(std::vector<uint32_t>& keys, std::vector<int16_t>& values, uint32_t key,
                     int16_t value);
     static const int16_t* find(const std::vector<uint32_t>& keys,
                                const std::vector<int16_t>& values, uint32_t key);
 };
+
+// The channel is counted in bands of the reading's probability: a reading
+// the recogniser is sure of stands for another character less often.
+inline constexpr double kChannelBands[] = {0.7, 0.97};
+uint8_t channel_band(double probability);
 
 // The model's symbol of a character: kEdge for none of a-z, A-Z, 0-9 is
 // not a symbol, so -1.

@@ -33,7 +33,7 @@ constexpr size_t kContext = WordModel::kMaxOrder - 1;
 struct Hyp {
     int32_t parent = -1;
     uint32_t arc = 0;
-    char32_t ch = 0;
+    uint32_t candidate = 0;  // of the arc's
     double cost = 0.0;
     std::array<uint8_t, kContext> context{};  // the model's last symbols, oldest first
     uint8_t context_size = 0;
@@ -48,6 +48,12 @@ struct Hyp {
     // pushed out by cheaper spellings the list does not hold.
     double rank() const { return cost - (in_list ? kListedNats.value : 0.0); }
 };
+
+// What a listed word of n letters gains: a list holds most short spellings
+// (every letter is a word of one), so that a short one says less.
+double listed_nats(size_t n) {
+    return kListedNats.value * std::min(1.0, double(n) / double(kListedFullLength.value));
+}
 
 void push_symbol(Hyp& h, int s) {
     if (h.context_size < kContext) {
@@ -74,10 +80,11 @@ double case_nats(const Hyp& h, char32_t c, bool sentence_start) {
 
 class Search {
   public:
-    Search(const WordLattice& lattice, const WordReader& reader, bool sentence_start)
+    Search(const WordLattice& lattice, const WordReader& reader, RunPlace place)
         : lattice_(lattice),
           reader_(reader),
-          sentence_start_(sentence_start),
+          sentence_start_(place.sentence_start),
+          numeric_(place.numeric),
           from_(lattice.nodes) {
         for (size_t a = 0; a < lattice.arcs.size(); ++a) from_[lattice.arcs[a].from].push_back(a);
         with_list_ = reader.lexicon != nullptr && !reader.lexicon->empty();
@@ -105,7 +112,7 @@ class Search {
   private:
     const WordLattice& lattice_;
     const WordReader& reader_;
-    bool sentence_start_;
+    bool sentence_start_, numeric_;
     bool with_list_ = false, with_model_ = false;
     std::vector<std::vector<size_t>> from_;
     std::vector<Hyp> pool_;
@@ -118,19 +125,23 @@ class Search {
         hyps.resize(kBeamWidth.value);
     }
 
+    static const std::vector<ArcCandidate>& candidates_of(const LatticeArc& arc) {
+        static const std::vector<ArcCandidate> kUnknown = {{kUnknownChar, kUnknownNats.value}};
+        return arc.candidates.empty() ? kUnknown : arc.candidates;
+    }
+
     void expand(int32_t from, size_t a, std::vector<int32_t>& to) {
         const LatticeArc& arc = lattice_.arcs[a];
-        static const std::vector<ArcCandidate> kUnknown = {{kUnknownChar, kUnknownNats.value}};
-        const std::vector<ArcCandidate>& candidates =
-            arc.candidates.empty() ? kUnknown : arc.candidates;
+        const std::vector<ArcCandidate>& candidates = candidates_of(arc);
         const double best = candidates.front().nats;
         for (const ArcCandidate& c : candidates) {
             if (c.nats > best + kCandidateReach.value) continue;
             Hyp h = pool_[size_t(from)];
             h.parent = from;
             h.arc = static_cast<uint32_t>(a);
-            h.ch = c.ch;
+            h.candidate = static_cast<uint32_t>(&c - candidates.data());
             h.cost += kShapeWeight.value * c.nats + arc.split_nats + step_nats(h, c.ch);
+            if (c.second != 0) h.cost += step_nats(h, c.second);
             pool_.push_back(h);
             to.push_back(static_cast<int32_t>(pool_.size() - 1));
         }
@@ -145,6 +156,7 @@ class Search {
             nats += with_model_ ? model_nats(*reader_.model, h, s) : kFlatCharNats.value;
             nats += case_nats(h, c, sentence_start_);
             if (h.digits > 0 && h.letters == 0) nats += kMixedNats.value;
+            if (numeric_) nats += kNumericLetterNats.value;
             if (h.in_list) {
                 h.prefix = reader_.lexicon->narrow(h.prefix, h.letters, lower(c));
                 h.in_list = !h.prefix.empty();
@@ -155,7 +167,7 @@ class Search {
             ++h.letters;
         } else if (is_digit(c)) {
             if (h.letters == 0) {
-                nats += kDigitNats.value;
+                nats += numeric_ ? kNumericDigitNats.value : kDigitNats.value;
             } else {
                 nats += (with_model_ ? model_nats(*reader_.model, h, s) : kFlatCharNats.value) +
                         kMixedNats.value;
@@ -173,11 +185,16 @@ class Search {
     WordPath path_of(int32_t h) const {
         WordPath p;
         for (int32_t at = h; at > 0; at = pool_[size_t(at)].parent) {
-            p.arcs.push_back(pool_[size_t(at)].arc);
-            p.text.push_back(pool_[size_t(at)].ch);
+            const Hyp& x = pool_[size_t(at)];
+            p.arcs.push_back(x.arc);
+            p.reads.push_back(candidates_of(lattice_.arcs[x.arc])[x.candidate]);
         }
         std::reverse(p.arcs.begin(), p.arcs.end());
-        std::reverse(p.text.begin(), p.text.end());
+        std::reverse(p.reads.begin(), p.reads.end());
+        for (const ArcCandidate& r : p.reads) {
+            p.text.push_back(r.ch);
+            if (r.second != 0) p.text.push_back(r.second);
+        }
         return p;
     }
 
@@ -193,7 +210,7 @@ class Search {
             for (const char32_t c : p.text) word.push_back(lower(c));
             if (reader_.lexicon->contains(word, h.first_upper)) {
                 listed = true;
-                nats -= kListedNats.value;
+                nats -= listed_nats(h.letters);
                 if (is_common_word(word)) nats -= kCommonNats.value;
             }
         }
@@ -234,12 +251,15 @@ std::vector<ArcCandidate> with_stand_ins(std::vector<ArcCandidate> candidates,
                                          const WordModel& model) {
     const size_t own = candidates.size();
     for (size_t i = 0; i < own; ++i)
-        for (const WordModel::Confusion& c : model.stands_for(candidates[i].ch)) {
+        for (const WordModel::Confusion& c :
+             model.stands_for(candidates[i].ch, std::exp(-candidates[i].nats))) {
+            if (candidates[i].second != 0) continue;
             const double nats = candidates[i].nats + c.nats;
-            const auto at = std::find_if(candidates.begin(), candidates.end(),
-                                         [&](const ArcCandidate& a) { return a.ch == c.truth; });
+            const auto at = std::find_if(candidates.begin(), candidates.end(), [&](const ArcCandidate& a) {
+                return a.ch == c.truth && a.second == c.second;
+            });
             if (at == candidates.end())
-                candidates.push_back({c.truth, nats});
+                candidates.push_back({c.truth, nats, c.second});
             else
                 at->nats = std::min(at->nats, nats);
         }
@@ -249,9 +269,9 @@ std::vector<ArcCandidate> with_stand_ins(std::vector<ArcCandidate> candidates,
     return candidates;
 }
 
-RunReading read_run(const WordLattice& lattice, const WordReader& reader, bool sentence_start) {
+RunReading read_run(const WordLattice& lattice, const WordReader& reader, RunPlace place) {
     if (lattice.nodes < 2) return {};
-    return Search(lattice, reader, sentence_start).run();
+    return Search(lattice, reader, place).run();
 }
 
 }  // namespace match

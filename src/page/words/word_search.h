@@ -22,11 +22,13 @@
 
 namespace match {
 
-// A character an arc may be, and what it costs by the arc's shape: -log of
-// its probability, or of its place where the recogniser gives none.
+// A character an arc may be (or two, a ligature or a touching pair the
+// channel reads it as), and what it costs by the arc's shape: -log of its
+// probability, or of its place where the recogniser gives none.
 struct ArcCandidate {
     char32_t ch = 0;
     double nats = 0.0;
+    char32_t second = 0;  // none: one character
 };
 
 struct LatticeArc {
@@ -48,8 +50,9 @@ struct WordReader {
 };
 
 struct WordPath {
-    std::vector<size_t> arcs;  // indices of the lattice's arcs, in order
-    std::u32string text;       // a character per arc
+    std::vector<size_t> arcs;         // indices of the lattice's arcs, in order
+    std::vector<ArcCandidate> reads;  // what each arc is read as
+    std::u32string text;              // their characters
     double cost = 0.0;
     bool listed = false;       // a word of the list
 };
@@ -62,13 +65,20 @@ struct RunReading {
 };
 
 // The arc's candidates with the channel's stand-ins added: for each
-// candidate, the characters it stands for at the channel's cost besides its
-// own (the cheaper where one is already there), cheapest first, at most
-// kArcCandidates.
+// candidate, the characters (or pairs) it stands for at the channel's cost
+// besides its own (the cheaper where one is already there), cheapest
+// first, at most kArcCandidates.
 std::vector<ArcCandidate> with_stand_ins(std::vector<ArcCandidate> candidates,
                                          const WordModel& model);
 
-// sentence_start: the run begins a word that begins a sentence.
-RunReading read_run(const WordLattice& lattice, const WordReader& reader, bool sentence_start);
+// Where a run stands: whether its word begins a sentence, and whether the
+// word looks like a number (a digit read in it, or a point or comma
+// between its characters read from frames), where digits are the likelier.
+struct RunPlace {
+    bool sentence_start = false;
+    bool numeric = false;
+};
+
+RunReading read_run(const WordLattice& lattice, const WordReader& reader, RunPlace place = {});
 
 }  // namespace match

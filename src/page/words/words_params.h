@@ -20,12 +20,14 @@ inline constexpr Param kBeamWidth{"beam_width", size_t{32}, "readings",
                                   "readings kept at each node of a run's lattice"};
 inline constexpr Param kShapeWeight{"shape_weight", 1.0, "nats per nat",
                                     "a candidate's shape cost, against the word model's"};
-inline constexpr Param kModelWeight{"model_weight", 1.0, "nats per nat",
+inline constexpr Param kModelWeight{"model_weight", 0.7, "nats per nat",
                                     "the character n-grams' cost, against the shapes'"};
 // The word list as a prior: a listed spelling is this much likelier than
 // the n-grams alone make it.
 inline constexpr Param kListedNats{"listed_nats", 6.0, "nats",
                                    "what a word of the list gains over another spelling"};
+inline constexpr Param kListedFullLength{"listed_full_length", size_t{3}, "letters",
+                                         "a shorter listed word gains its share of listed_nats"};
 inline constexpr Param kCommonNats{"common_nats", 1.5, "nats",
                                    "what one of the most frequent words gains besides"};
 inline constexpr Param kCapitalStartNats{"capital_start_nats", 0.5, "nats",
@@ -38,6 +40,10 @@ inline constexpr Param kCaseChangeNats{"case_change_nats", 6.0, "nats",
                                        "a change of case past a word's first letter"};
 inline constexpr Param kDigitNats{"digit_nats", 2.3, "nats",
                                   "each digit of a number: one in ten"};
+inline constexpr Param kNumericDigitNats{"numeric_digit_nats", 0.5, "nats",
+                                         "each digit of a number in a word that looks like one"};
+inline constexpr Param kNumericLetterNats{"numeric_letter_nats", 3.0, "nats",
+                                          "each letter in a word that looks like a number"};
 inline constexpr Param kMixedNats{"mixed_nats", 4.0, "nats",
                                   "letters after digits or digits after letters"};
 // Without a word list every character costs the same, so that the shapes
@@ -71,7 +77,7 @@ inline constexpr Param kJoinNats{"join_nats", 3.0, "nats",
                                  "pieces the layout kept apart read as one character"};
 inline constexpr Param kJoinFitNats{"join_fit_nats", 0.5, "nats",
                                     "the same where the union fits clearly better than a piece"};
-inline constexpr Param kCutNats{"cut_nats", 3.0, "nats",
+inline constexpr Param kCutNats{"cut_nats", 1.5, "nats",
                                 "a piece of one glyph of the layout read as a character"};
 inline constexpr Param kCutFitNats{"cut_fit_nats", 0.5, "nats",
                                    "the same where both pieces fit clearly better than the whole"};
@@ -91,6 +97,8 @@ inline constexpr Param kPartedGap{"parted_gap", 0.8, "share of the line's middle
 // words; a page whose letters fell apart has far fewer.
 inline constexpr Param kListedLength{"listed_length", size_t{3}, "letters",
                                      "listed words this long or longer count toward the share"};
+inline constexpr Param kListedLetter{"listed_letter", 0.05f, "probability",
+                                     "a listed word counts where each letter is read this likely"};
 inline constexpr Param kRereadBelow{"reread_below", 0.7, "share of characters in listed words",
                                     "a page below this is read a second time"};
 // Less is within what a word or two read either way moves the score.
@@ -99,15 +107,16 @@ inline constexpr Param kRereadGain{"reread_gain", 0.02, "reading score",
 
 inline constexpr ParamRow kWordsParams[] = {
     row_of(kBeamWidth),        row_of(kShapeWeight),      row_of(kModelWeight),
-    row_of(kListedNats),       row_of(kCommonNats),       row_of(kCapitalStartNats),
+    row_of(kListedNats),       row_of(kListedFullLength), row_of(kCommonNats),       row_of(kCapitalStartNats),
     row_of(kCapitalNats),      row_of(kAllCapitalsNats),  row_of(kCaseChangeNats),
-    row_of(kDigitNats),        row_of(kMixedNats),        row_of(kFlatCharNats),
+    row_of(kDigitNats),        row_of(kNumericDigitNats), row_of(kNumericLetterNats),
+    row_of(kMixedNats),        row_of(kFlatCharNats),
     row_of(kUnknownNats),      row_of(kCandidateReach),   row_of(kArcCandidates),
     row_of(kPlaceNats),        row_of(kNextReadings),     row_of(kOneCharFit),
     row_of(kMisfitNats),       row_of(kWidestChar),       row_of(kWideNats),
     row_of(kJoinNats),         row_of(kJoinFitNats),      row_of(kCutNats),
     row_of(kCutFitNats),       row_of(kClearGain),        row_of(kSplitWordLength),
-    row_of(kPartedGap),        row_of(kListedLength),     row_of(kRereadBelow),
+    row_of(kPartedGap),        row_of(kListedLength),     row_of(kListedLetter),     row_of(kRereadBelow),
     row_of(kRereadGain),
 };
 

@@ -69,18 +69,19 @@ TEST(WordModel, EnglishSpellingsAreLikelierThanTheirMisreadings) {
 TEST(WordModel, TheChannelListsEachReadingsStandInsCheapestFirst) {
     const WordModel m = load_word_model(kModelPath);
     size_t listed = 0;
-    for (char32_t r = U'0'; r <= U'z'; ++r) {
-        const auto s = m.stands_for(r);
+    for (char32_t r = U'0'; r <= U'z'; ++r)
+        for (const double p : {0.5, 0.9, 0.999}) {
+        const auto s = m.stands_for(r, p);
         listed += s.size();
         for (size_t i = 0; i < s.size(); ++i) {
             EXPECT_EQ(s[i].reading, r);
-            EXPECT_NE(s[i].truth, r);
+            EXPECT_TRUE(s[i].truth != r || s[i].second != 0);
             EXPECT_GE(s[i].nats, 0.0f);
             if (i > 0) {
                 EXPECT_LE(s[i - 1].nats, s[i].nats);
             }
         }
-    }
+        }
     EXPECT_GT(listed, 0u);
 }
 
