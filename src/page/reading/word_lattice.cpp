@@ -196,7 +196,8 @@ WordLattice lattice_of(const Run& run, const std::vector<Bitmap>& frames,
     lattice.nodes = nodes;
     const auto add = [&](size_t from, size_t to, const ReadChar& c, const ArcEvidence& e) {
         std::vector<ArcCandidate> candidates = arc_candidates(c);
-        if (reader.model != nullptr) candidates = with_stand_ins(std::move(candidates), *reader.model);
+        if (reader.model != nullptr)
+            candidates = with_stand_ins(std::move(candidates), *reader.model);
         lattice.arcs.push_back({from, to, std::move(candidates), not_one_char_nats(e)});
     };
     const auto piece = [&](const PageChar& ink, size_t frame) {

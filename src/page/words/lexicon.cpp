@@ -55,9 +55,13 @@ bool Lexicon::has_prefix(std::string_view prefix) const {
 Lexicon::Prefix Lexicon::narrow(Prefix p, size_t depth, char c) const {
     const auto begin = words_.begin() + p.lo, end = words_.begin() + p.hi;
     // Within p every word holds its prefix; those of exactly `depth` letters come first.
-    const auto letter = [depth](const std::string& w) { return w.size() > depth ? w[depth] : '\0'; };
-    const auto lo = std::partition_point(begin, end, [&](const std::string& w) { return letter(w) < c; });
-    const auto hi = std::partition_point(lo, end, [&](const std::string& w) { return letter(w) == c; });
+    const auto letter = [depth](const std::string& w) {
+        return w.size() > depth ? w[depth] : '\0';
+    };
+    const auto lo =
+        std::partition_point(begin, end, [&](const std::string& w) { return letter(w) < c; });
+    const auto hi =
+        std::partition_point(lo, end, [&](const std::string& w) { return letter(w) == c; });
     return {static_cast<uint32_t>(lo - words_.begin()), static_cast<uint32_t>(hi - words_.begin())};
 }
 

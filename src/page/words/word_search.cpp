@@ -255,9 +255,9 @@ std::vector<ArcCandidate> with_stand_ins(std::vector<ArcCandidate> candidates,
              model.stands_for(candidates[i].ch, std::exp(-candidates[i].nats))) {
             if (candidates[i].second != 0) continue;
             const double nats = candidates[i].nats + c.nats;
-            const auto at = std::find_if(candidates.begin(), candidates.end(), [&](const ArcCandidate& a) {
-                return a.ch == c.truth && a.second == c.second;
-            });
+            const auto at = std::find_if(
+                candidates.begin(), candidates.end(),
+                [&](const ArcCandidate& a) { return a.ch == c.truth && a.second == c.second; });
             if (at == candidates.end())
                 candidates.push_back({c.truth, nats, c.second});
             else

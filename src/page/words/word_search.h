@@ -32,9 +32,9 @@ struct ArcCandidate {
 };
 
 struct LatticeArc {
-    size_t from = 0, to = 0;                // nodes, from < to
-    std::vector<ArcCandidate> candidates;   // none: the arc reads as U+FFFD
-    double split_nats = 0.0;                // -log P(the stretch is one character)
+    size_t from = 0, to = 0;               // nodes, from < to
+    std::vector<ArcCandidate> candidates;  // none: the arc reads as U+FFFD
+    double split_nats = 0.0;               // -log P(the stretch is one character)
 };
 
 // Nodes 0 (the run's start) to nodes - 1 (its end), in the order of the ink.
@@ -54,14 +54,14 @@ struct WordPath {
     std::vector<ArcCandidate> reads;  // what each arc is read as
     std::u32string text;              // their characters
     double cost = 0.0;
-    bool listed = false;       // a word of the list
+    bool listed = false;  // a word of the list
 };
 
 struct RunReading {
     WordPath best;
-    double posterior = 0.0;          // the best path's share among the beam's readings
-    std::vector<WordPath> next;      // the next readings, cheapest first
-    bool found = false;              // some path crosses the lattice
+    double posterior = 0.0;      // the best path's share among the beam's readings
+    std::vector<WordPath> next;  // the next readings, cheapest first
+    bool found = false;          // some path crosses the lattice
 };
 
 // The arc's candidates with the channel's stand-ins added: for each

@@ -38,8 +38,7 @@ inline constexpr Param kAllCapitalsNats{"all_capitals_nats", 2.5, "nats",
                                         "a word of capitals only, once for the word"};
 inline constexpr Param kCaseChangeNats{"case_change_nats", 6.0, "nats",
                                        "a change of case past a word's first letter"};
-inline constexpr Param kDigitNats{"digit_nats", 2.3, "nats",
-                                  "each digit of a number: one in ten"};
+inline constexpr Param kDigitNats{"digit_nats", 2.3, "nats", "each digit of a number: one in ten"};
 inline constexpr Param kNumericDigitNats{"numeric_digit_nats", 0.5, "nats",
                                          "each digit of a number in a word that looks like one"};
 inline constexpr Param kNumericLetterNats{"numeric_letter_nats", 3.0, "nats",
@@ -106,18 +105,18 @@ inline constexpr Param kRereadGain{"reread_gain", 0.02, "reading score",
                                    "a second reading replaces the first by at least this"};
 
 inline constexpr ParamRow kWordsParams[] = {
-    row_of(kBeamWidth),        row_of(kShapeWeight),      row_of(kModelWeight),
-    row_of(kListedNats),       row_of(kListedFullLength), row_of(kCommonNats),       row_of(kCapitalStartNats),
-    row_of(kCapitalNats),      row_of(kAllCapitalsNats),  row_of(kCaseChangeNats),
-    row_of(kDigitNats),        row_of(kNumericDigitNats), row_of(kNumericLetterNats),
-    row_of(kMixedNats),        row_of(kFlatCharNats),
-    row_of(kUnknownNats),      row_of(kCandidateReach),   row_of(kArcCandidates),
-    row_of(kPlaceNats),        row_of(kNextReadings),     row_of(kOneCharFit),
-    row_of(kMisfitNats),       row_of(kWidestChar),       row_of(kWideNats),
-    row_of(kJoinNats),         row_of(kJoinFitNats),      row_of(kCutNats),
-    row_of(kCutFitNats),       row_of(kClearGain),        row_of(kSplitWordLength),
-    row_of(kPartedGap),        row_of(kListedLength),     row_of(kListedLetter),     row_of(kRereadBelow),
-    row_of(kRereadGain),
+    row_of(kBeamWidth),         row_of(kShapeWeight),      row_of(kModelWeight),
+    row_of(kListedNats),        row_of(kListedFullLength), row_of(kCommonNats),
+    row_of(kCapitalStartNats),  row_of(kCapitalNats),      row_of(kAllCapitalsNats),
+    row_of(kCaseChangeNats),    row_of(kDigitNats),        row_of(kNumericDigitNats),
+    row_of(kNumericLetterNats), row_of(kMixedNats),        row_of(kFlatCharNats),
+    row_of(kUnknownNats),       row_of(kCandidateReach),   row_of(kArcCandidates),
+    row_of(kPlaceNats),         row_of(kNextReadings),     row_of(kOneCharFit),
+    row_of(kMisfitNats),        row_of(kWidestChar),       row_of(kWideNats),
+    row_of(kJoinNats),          row_of(kJoinFitNats),      row_of(kCutNats),
+    row_of(kCutFitNats),        row_of(kClearGain),        row_of(kSplitWordLength),
+    row_of(kPartedGap),         row_of(kListedLength),     row_of(kListedLetter),
+    row_of(kRereadBelow),       row_of(kRereadGain),
 };
 
 }  // namespace match

@@ -56,7 +56,7 @@ TEST(WordModel, EachContextsProbabilitiesSumToOne) {
 TEST(WordModel, EnglishSpellingsAreLikelierThanTheirMisreadings) {
     const WordModel m = load_word_model(kModelPath);
     const std::pair<const char*, const char*> pairs[] = {
-        {"this", "thrs"}, {"with", "wrth"}, {"file", "frle"}, {"modern", "rnodern"},
+        {"this", "thrs"}, {"with", "wrth"},        {"file", "frle"},      {"modern", "rnodern"},
         {"the", "tbe"},   {"morning", "rnorning"}, {"evening", "evenrng"}};
     for (const auto& [word, misread] : pairs)
         EXPECT_GT(log_p_word(m, word), log_p_word(m, misread) + 2.0) << word;
@@ -71,16 +71,16 @@ TEST(WordModel, TheChannelListsEachReadingsStandInsCheapestFirst) {
     size_t listed = 0;
     for (char32_t r = U'0'; r <= U'z'; ++r)
         for (const double p : {0.5, 0.9, 0.999}) {
-        const auto s = m.stands_for(r, p);
-        listed += s.size();
-        for (size_t i = 0; i < s.size(); ++i) {
-            EXPECT_EQ(s[i].reading, r);
-            EXPECT_TRUE(s[i].truth != r || s[i].second != 0);
-            EXPECT_GE(s[i].nats, 0.0f);
-            if (i > 0) {
-                EXPECT_LE(s[i - 1].nats, s[i].nats);
+            const auto s = m.stands_for(r, p);
+            listed += s.size();
+            for (size_t i = 0; i < s.size(); ++i) {
+                EXPECT_EQ(s[i].reading, r);
+                EXPECT_TRUE(s[i].truth != r || s[i].second != 0);
+                EXPECT_GE(s[i].nats, 0.0f);
+                if (i > 0) {
+                    EXPECT_LE(s[i - 1].nats, s[i].nats);
+                }
             }
-        }
         }
     EXPECT_GT(listed, 0u);
 }
