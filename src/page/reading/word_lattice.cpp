@@ -256,18 +256,26 @@ void read_word_lattices(ReadPage& page, const PageRecord& record, const PassCont
     const WordReader reader{lexicon != nullptr && !lexicon->empty() ? lexicon : nullptr,
                             lexicon != nullptr ? lexicon->model() : nullptr};
     std::vector<Run> runs = runs_of(page, record);
+    // The searches run on the pool's threads, a run at a time; the frames
+    // are gathered in the runs' order.
+    std::vector<uint8_t> doubt(runs.size(), 0);
+    ctx.pool.run(runs.size(),
+                 [&](size_t i, int) { doubt[i] = sure_as_cut(runs[i], reader) ? 0 : 1; });
     std::vector<Bitmap> frames;
-    for (Run& run : runs) propose(run, record.pieces, ctx, !sure_as_cut(run, reader), frames);
+    for (size_t i = 0; i < runs.size(); ++i)
+        propose(runs[i], record.pieces, ctx, doubt[i] != 0, frames);
     const std::vector<CharRecognition> tried = recognise(ctx, frame_pointers(frames));
-    // Each word's runs replaced right to left, so that the earlier stay where they are.
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+    std::vector<std::optional<std::vector<ReadChar>>> read(runs.size());
+    ctx.pool.run(runs.size(), [&](size_t i, int) {
         std::vector<ArcSource> sources;
         const WordLattice lattice =
-            lattice_of(*run, frames, tried, record.pieces, ctx, reader, sources);
-        const RunReading r = read_run(lattice, reader, run->place);
-        if (!r.found) continue;
-        replace_run(*run->word, run->from, run->to, read_along(*run, sources, r));
-    }
+            lattice_of(runs[i], frames, tried, record.pieces, ctx, reader, sources);
+        const RunReading r = read_run(lattice, reader, runs[i].place);
+        if (r.found) read[i] = read_along(runs[i], sources, r);
+    });
+    // Each word's runs replaced right to left, so that the earlier stay where they are.
+    for (size_t i = runs.size(); i-- > 0;)
+        if (read[i]) replace_run(*runs[i].word, runs[i].from, runs[i].to, std::move(*read[i]));
 }
 
 }  // namespace match
