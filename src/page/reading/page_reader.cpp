@@ -14,7 +14,7 @@ namespace match {
 ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
                    const ReaderSettings& settings, WorkerPool& pool) {
     const PassContext ctx{templates, settings, pool};
-    const PageRecord record = first_reading(find_layout(ink, settings.layout), ctx);
+    PageRecord record = first_reading(find_layout(ink, settings.layout), ctx);
     ReadPage page = choose_readings(record, ctx);
     if (settings.layout == LayoutMode::word) make_one_word_lines(page);
     page.rows = ink.rows;
@@ -22,6 +22,9 @@ ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
     const bool listed = settings.lexicon != nullptr && !settings.lexicon->empty();
     if (listed) join_split_words(page, *settings.lexicon);
     read_word_lattices(page, record, ctx);
+    // Each word is read: what the templates made of its glyphs' frames
+    // (every template's outcome) is needed no more; the pieces are.
+    std::vector<BlockRecord>().swap(record.blocks);
     if (listed && settings.adapt) adapt_to_page(page, record.pieces, ctx);
     finish_lines(page);
     release_sources(page);
