@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <tuple>
+
+#include "input/text_file.h"
 
 namespace match {
 namespace {
@@ -205,18 +206,9 @@ int model_symbol(char32_t c) {
 }
 
 WordModel load_word_model(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read word model " + path);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    // The bundled model is under 2 MB; a file a hundred times that is none.
-    if (size < 0 || size > (std::streamoff{1} << 28))
-        throw std::runtime_error("word model " + path + ": too large");
-    in.seekg(0);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (!in) throw std::runtime_error("cannot read word model " + path);
-    return WordModel::parse(bytes, path);
+    const std::string text = read_file_within(path, kMaxWordModelBytes, "word model");
+    const auto* data = reinterpret_cast<const uint8_t*>(text.data());
+    return WordModel::parse(std::span<const uint8_t>(data, text.size()), path);
 }
 
 }  // namespace match

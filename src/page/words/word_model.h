@@ -72,8 +72,11 @@ uint8_t channel_band(double probability);
 // not a symbol, so -1.
 int model_symbol(char32_t c);
 
-// Throws std::runtime_error naming the path when it cannot be read or is
-// not a word model.
+// The bundled model is under 2 MB; a file a hundred times that is none.
+inline constexpr size_t kMaxWordModelBytes = size_t{1} << 28;
+
+// Throws std::runtime_error, one line naming the path, when it cannot be
+// read, is larger than kMaxWordModelBytes or is not a word model.
 WordModel load_word_model(const std::string& path);
 
 // The bundled model's file name, in the data folder.

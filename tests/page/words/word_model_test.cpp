@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/process_runner.h"
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -125,6 +127,45 @@ TEST(WordModel, AFileThatIsNoModelIsRefusedWithTheReason) {
     for (size_t i = 0; i < 4; ++i) std::swap(b[keys + i], b[keys + 4 + i]);
     EXPECT_NE(refusal(b).find("not in order"), std::string::npos);
     EXPECT_THROW(load_word_model("/nonexistent/words.model"), std::runtime_error);
+}
+
+// What loading the file says, or "" when it loads.
+std::string load_refusal(const std::string& path) {
+    try {
+        load_word_model(path);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(WordModel, AFileThatCannotBeAModelIsRefusedInOneLineNamingIt) {
+    const std::string dir = testing::make_temp_dir();
+    const std::vector<uint8_t> good = model_bytes();
+    const auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string path = dir + "/" + name;
+        testing::write_file(path, std::string(bytes.begin(), bytes.end()));
+        return path;
+    };
+    const std::string text = "the quick brown fox\n";
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {dir + "/none.model", "cannot open"},
+        {dir, "word model"},  // a folder
+        {write("empty.model", {}), "cut short"},
+        {write("text.model", std::vector<uint8_t>(text.begin(), text.end())), "not a word model"},
+        {write("short.model", std::vector<uint8_t>(good.begin(), good.end() - 7)), "size"},
+    };
+    for (const Case& c : cases) {
+        const std::string said = load_refusal(c.path);
+        EXPECT_NE(said.find(c.says), std::string::npos) << c.path << ": " << said;
+        EXPECT_NE(said.find(c.path), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), std::string::npos) << said;
+    }
+    EXPECT_EQ(load_refusal(write("good.model", good)), "");
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+// The word pass on ink: a line laid out in a face of the tuning half and
+// read with a small word list and the bundled word model. A letter broken
+// in two is read whole and two letters that touch are read apart, where
+// the list reads the word so; settings.merge and settings.split turn the
+// joins and the cuts off, and the same ink then misreads.
+#include "page/reading/word_lattice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/text_layout.h"
+#include "page/reading/page_reader.h"
+#include "page/words/lexicon.h"
+#include "page/words/word_model.h"
+
+namespace match {
+namespace {
+
+const std::string kData = std::string(MATCH_SOURCE_DIR) + "/data";
+constexpr const char* kLine = "the modern corner";
+// Letters of kLine by their index among the laid-out boxes.
+constexpr size_t kM = 3, kO = 4, kD = 5, kC = 9;
+
+// The page's words, one space after each.
+std::string text_of(const ReadPage& page) {
+    std::string out;
+    for (const ReadBlock& b : page.blocks)
+        for (const ReadLine& l : b.lines)
+            for (const ReadWord& w : l.words) {
+                for (const ReadChar& ch : w.chars) out += encode_utf8(ch.ch);
+                out += ' ';
+            }
+    return out;
+}
+
+// The letter's columns [from, to) of its box (shares of its width) made
+// paper: a letter broken in two.
+void break_letter(test::LaidOut& l, size_t i, double from, double to) {
+    const Box b = l.boxes[i];
+    const int32_t c0 = b.left + int32_t(from * b.cols());
+    const int32_t c1 = std::max(b.left + int32_t(to * b.cols()), c0 + 1);
+    for (int32_t r = b.top; r <= b.bottom; ++r)
+        for (int32_t c = c0; c < c1; ++c) l.page.set(r, c, false);
+}
+
+// Letters i and i + 1 joined by a bar three pixels high below the top of
+// the lower one: two letters that touch.
+void join_letters(test::LaidOut& l, size_t i) {
+    const Box a = l.boxes[i], b = l.boxes[i + 1];
+    const int32_t top = std::max(a.top, b.top) + 1;
+    for (int32_t r = top; r < top + 3; ++r)
+        for (int32_t c = a.right - 1; c <= b.left + 1; ++c) l.page.set(r, c);
+}
+
+struct Reading {
+    PageTemplates templates = load_template_set(kDefaultTemplates, kData, "");
+    Lexicon lexicon{{"the", "modern", "corner", "morning", "minimum", "clear", "dim"}};
+    WorkerPool pool{2};
+
+    Reading() {
+        lexicon.set_model(
+            std::make_shared<const WordModel>(load_word_model(kData + "/" + kWordModelFile)));
+    }
+    std::string read(const Bitmap& ink, bool merge, bool split, bool listed = true) {
+        ReaderSettings s;
+        s.lexicon = listed ? &lexicon : nullptr;
+        s.merge = merge;
+        s.split = split;
+        return text_of(read_page(ink, templates, s, pool));
+    }
+};
+
+TEST(WordLattice, ABrokenLetterIsReadWholeWhereTheListReadsTheWordSo) {
+    const FontFace face(test::kDejaVuSans);
+    Reading reading;
+    struct Case {
+        size_t letter;
+        double from, to;  // the columns made paper
+    };
+    // m broken through its middle stem, d through its bowl.
+    const Case cases[] = {{kM, 0.45, 0.55}, {kD, 0.5, 0.6}};
+    for (const double ppem : {28.0, 40.0})
+        for (const Case& k : cases) {
+            test::LaidOut l = test::lay_out(face, kLine, ppem);
+            break_letter(l, k.letter, k.from, k.to);
+            const std::string name = std::to_string(ppem) + " px, letter " + std::to_string(k.letter);
+            EXPECT_EQ(reading.read(l.page, true, true), "the modern corner ") << name;
+            EXPECT_NE(reading.read(l.page, false, true), "the modern corner ") << name;
+        }
+}
+
+TEST(WordLattice, TouchingLettersAreReadApartWhereTheListReadsTheWordSo) {
+    const FontFace face(test::kDejaVuSans);
+    Reading reading;
+    for (const double ppem : {28.0, 40.0})
+        for (const size_t first : {kO, kD, kC}) {
+            test::LaidOut l = test::lay_out(face, kLine, ppem);
+            join_letters(l, first);
+            const std::string name = std::to_string(ppem) + " px, letter " + std::to_string(first);
+            EXPECT_EQ(reading.read(l.page, true, true), "the modern corner ") << name;
+            EXPECT_NE(reading.read(l.page, true, false), "the modern corner ") << name;
+        }
+}
+
+TEST(WordLattice, WholeLettersReadTheSameWithAndWithoutJoinsAndCuts) {
+    const FontFace face(test::kDejaVuSans);
+    Reading reading;
+    for (const double ppem : {20.0, 28.0, 40.0}) {
+        const test::LaidOut l = test::lay_out(face, kLine, ppem);
+        for (const bool listed : {true, false}) {
+            EXPECT_EQ(reading.read(l.page, true, true, listed), "the modern corner ") << ppem;
+            EXPECT_EQ(reading.read(l.page, false, false, listed), "the modern corner ") << ppem;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace match
