@@ -236,15 +236,22 @@ WordLattice lattice_of(const Run& run, const std::vector<Bitmap>& frames,
     return lattice;
 }
 
-// The run's characters along the best path.
+// The run's characters along the best path. A character the path reads
+// otherwise than its shapes did is as likely as the path is: its shapes
+// alone gave it little (a stand-in of the channel, none).
 std::vector<ReadChar> read_along(const Run& run, std::vector<ArcSource>& sources,
                                  const RunReading& r) {
     std::vector<ReadChar> out;
+    const auto settled = static_cast<float>(r.posterior);
     for (size_t k = 0; k < r.best.arcs.size(); ++k) {
         const size_t a = r.best.arcs[k];
         ReadChar c = sources[a].glyph ? run.word->chars[run.from + *sources[a].glyph]
                                       : std::move(sources[a].read);
+        const char32_t shaped = c.ch;
+        const size_t first = out.size();
         read_as(std::move(c), r.best.reads[k], out);
+        for (size_t i = first; i < out.size(); ++i)
+            if (out[i].ch != shaped) out[i].confidence = std::max(out[i].confidence, settled);
     }
     return out;
 }
