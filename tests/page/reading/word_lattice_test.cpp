@@ -2,7 +2,9 @@
 // read with a small word list and the bundled word model. A letter broken
 // in two is read whole and two letters that touch are read apart, where
 // the list reads the word so; settings.merge and settings.split turn the
-// joins and the cuts off, and the same ink then misreads.
+// joins and the cuts off, and the same ink then misreads. An undotted i
+// that every frame reads as r is read as the listed word has it, and as
+// surely as the word, so that the page still holds text.
 #include "page/reading/word_lattice.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,11 @@ struct Reading {
         s.split = split;
         return text_of(read_page(ink, templates, s, pool));
     }
+    ReadPage page(const Bitmap& ink) {
+        ReaderSettings s;
+        s.lexicon = &lexicon;
+        return read_page(ink, templates, s, pool);
+    }
 };
 
 TEST(WordLattice, ABrokenLetterIsReadWholeWhereTheListReadsTheWordSo) {
@@ -87,7 +94,8 @@ TEST(WordLattice, ABrokenLetterIsReadWholeWhereTheListReadsTheWordSo) {
         for (const Case& k : cases) {
             test::LaidOut l = test::lay_out(face, kLine, ppem);
             break_letter(l, k.letter, k.from, k.to);
-            const std::string name = std::to_string(ppem) + " px, letter " + std::to_string(k.letter);
+            const std::string name =
+                std::to_string(ppem) + " px, letter " + std::to_string(k.letter);
             EXPECT_EQ(reading.read(l.page, true, true), "the modern corner ") << name;
             EXPECT_NE(reading.read(l.page, false, true), "the modern corner ") << name;
         }
@@ -104,6 +112,39 @@ TEST(WordLattice, TouchingLettersAreReadApartWhereTheListReadsTheWordSo) {
             EXPECT_EQ(reading.read(l.page, true, true), "the modern corner ") << name;
             EXPECT_NE(reading.read(l.page, true, false), "the modern corner ") << name;
         }
+}
+
+// Every i of the laid-out text without its dot, as on a screen capture.
+void drop_dots(test::LaidOut& l, const std::string& letters) {
+    for (size_t i = 0; i < letters.size(); ++i) {
+        if (letters[i] != 'i') continue;
+        const Box b = l.boxes[i];
+        for (int32_t r = b.top; r < b.top + b.rows() * 3 / 10; ++r)
+            for (int32_t c = b.left; c <= b.right; ++c) l.page.set(r, c, false);
+    }
+}
+
+TEST(WordLattice, ALetterNoFrameOfferedIsReadAsTheListedWordAndAsSurely) {
+    const FontFace face(test::kDejaVuSans);
+    Reading reading;
+    reading.lexicon = Lexicon({"this", "is", "with", "file", "the", "it", "his", "fit"});
+    reading.lexicon.set_model(
+        std::make_shared<const WordModel>(load_word_model(kData + "/" + kWordModelFile)));
+    for (const double ppem : {14.0, 20.0}) {
+        test::LaidOut l = test::lay_out(face, "this is the file with it", ppem);
+        drop_dots(l, "thisisthefilewithit");
+        // By their shapes the undotted letters read as r.
+        EXPECT_NE(reading.read(l.page, true, true, false), "this is the file with it ") << ppem;
+        const ReadPage page = reading.page(l.page);
+        EXPECT_EQ(text_of(page), "this is the file with it ") << ppem;
+        // The search's readings are as sure as its words: the page holds text.
+        for_each_char(page, [&](const ReadChar& c) {
+            if (c.ch == U'i') {
+                EXPECT_GE(c.confidence, 0.5f) << ppem;
+            }
+        });
+        EXPECT_TRUE(holds_text(page)) << ppem;
+    }
 }
 
 TEST(WordLattice, WholeLettersReadTheSameWithAndWithoutJoinsAndCuts) {
