@@ -23,6 +23,10 @@
 namespace match {
 namespace {
 
+// Runs read together: their frames are held at once (a run's at most
+// kRunFrames), enough of them to keep the pool's threads busy.
+constexpr size_t kLatticeBatch = 256;
+
 // A stretch framed for the lattice: two neighbours joined, or the pieces of
 // a cut.
 struct Join {
@@ -263,23 +267,29 @@ void read_word_lattices(ReadPage& page, const PageRecord& record, const PassCont
     const WordReader reader{lexicon != nullptr && !lexicon->empty() ? lexicon : nullptr,
                             lexicon != nullptr ? lexicon->model() : nullptr};
     std::vector<Run> runs = runs_of(page, record);
-    // The searches run on the pool's threads, a run at a time; the frames
-    // are gathered in the runs' order.
-    std::vector<uint8_t> doubt(runs.size(), 0);
-    ctx.pool.run(runs.size(),
-                 [&](size_t i, int) { doubt[i] = sure_as_cut(runs[i], reader) ? 0 : 1; });
-    std::vector<Bitmap> frames;
-    for (size_t i = 0; i < runs.size(); ++i)
-        propose(runs[i], record.pieces, ctx, doubt[i] != 0, frames);
-    const std::vector<CharRecognition> tried = recognise(ctx, frame_pointers(frames));
     std::vector<std::optional<std::vector<ReadChar>>> read(runs.size());
-    ctx.pool.run(runs.size(), [&](size_t i, int) {
-        std::vector<ArcSource> sources;
-        const WordLattice lattice =
-            lattice_of(runs[i], frames, tried, record.pieces, ctx, reader, sources);
-        const RunReading r = read_run(lattice, reader, runs[i].place);
-        if (r.found) read[i] = read_along(runs[i], sources, r);
-    });
+    // A batch of runs at a time, so that only its frames are held; within
+    // it the searches run on the pool's threads, a run at a time, and the
+    // frames are gathered in the runs' order.
+    for (size_t lo = 0; lo < runs.size(); lo += kLatticeBatch) {
+        const size_t n = std::min(kLatticeBatch, runs.size() - lo);
+        std::vector<uint8_t> doubt(n, 0);
+        ctx.pool.run(n, [&](size_t i, int) {
+            doubt[i] = sure_as_cut(runs[lo + i], reader) ? 0 : 1;
+        });
+        std::vector<Bitmap> frames;
+        for (size_t i = 0; i < n; ++i)
+            propose(runs[lo + i], record.pieces, ctx, doubt[i] != 0, frames);
+        const std::vector<CharRecognition> tried = recognise(ctx, frame_pointers(frames));
+        ctx.pool.run(n, [&](size_t i, int) {
+            std::vector<ArcSource> sources;
+            const Run& run = runs[lo + i];
+            const WordLattice lattice =
+                lattice_of(run, frames, tried, record.pieces, ctx, reader, sources);
+            const RunReading r = read_run(lattice, reader, run.place);
+            if (r.found) read[lo + i] = read_along(run, sources, r);
+        });
+    }
     // Each word's runs replaced right to left, so that the earlier stay where they are.
     for (size_t i = runs.size(); i-- > 0;)
         if (read[i]) replace_run(*runs[i].word, runs[i].from, runs[i].to, std::move(*read[i]));
