@@ -85,7 +85,8 @@ void for_each_char(const ReadPage& page, F&& f) {
 
 // Whether the page read holds text (kTextConfidence): not when every
 // character is U+FFFD or a mark, nor when its letters and digits are read
-// no more surely than noise's.
+// by their shapes (each its likeliest candidate's probability, whichever
+// the words took) no more surely than noise's.
 bool holds_text(const ReadPage& page);
 
 // Every character's source emptied: the page as the outputs need it.

@@ -240,22 +240,15 @@ WordLattice lattice_of(const Run& run, const std::vector<Bitmap>& frames,
     return lattice;
 }
 
-// The run's characters along the best path. A character the path reads
-// otherwise than its shapes did is as likely as the path is: its shapes
-// alone gave it little (a stand-in of the channel, none).
+// The run's characters along the best path.
 std::vector<ReadChar> read_along(const Run& run, std::vector<ArcSource>& sources,
                                  const RunReading& r) {
     std::vector<ReadChar> out;
-    const auto settled = static_cast<float>(r.posterior);
     for (size_t k = 0; k < r.best.arcs.size(); ++k) {
         const size_t a = r.best.arcs[k];
         ReadChar c = sources[a].glyph ? run.word->chars[run.from + *sources[a].glyph]
                                       : std::move(sources[a].read);
-        const char32_t shaped = c.ch;
-        const size_t first = out.size();
         read_as(std::move(c), r.best.reads[k], out);
-        for (size_t i = first; i < out.size(); ++i)
-            if (out[i].ch != shaped) out[i].confidence = std::max(out[i].confidence, settled);
     }
     return out;
 }
@@ -274,9 +267,8 @@ void read_word_lattices(ReadPage& page, const PageRecord& record, const PassCont
     for (size_t lo = 0; lo < runs.size(); lo += kLatticeBatch) {
         const size_t n = std::min(kLatticeBatch, runs.size() - lo);
         std::vector<uint8_t> doubt(n, 0);
-        ctx.pool.run(n, [&](size_t i, int) {
-            doubt[i] = sure_as_cut(runs[lo + i], reader) ? 0 : 1;
-        });
+        ctx.pool.run(n,
+                     [&](size_t i, int) { doubt[i] = sure_as_cut(runs[lo + i], reader) ? 0 : 1; });
         std::vector<Bitmap> frames;
         for (size_t i = 0; i < n; ++i)
             propose(runs[lo + i], record.pieces, ctx, doubt[i] != 0, frames);

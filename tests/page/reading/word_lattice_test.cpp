@@ -3,8 +3,8 @@
 // in two is read whole and two letters that touch are read apart, where
 // the list reads the word so; settings.merge and settings.split turn the
 // joins and the cuts off, and the same ink then misreads. An undotted i
-// that every frame reads as r is read as the listed word has it, and as
-// surely as the word, so that the page still holds text.
+// that every frame reads as r is read as the listed word has it; a page
+// holds text by its shapes, whichever readings the words took.
 #include "page/reading/word_lattice.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "page/reading/page_reader.h"
 #include "page/words/lexicon.h"
 #include "page/words/word_model.h"
+#include "page/words/word_reading.h"
 
 namespace match {
 namespace {
@@ -124,7 +125,7 @@ void drop_dots(test::LaidOut& l, const std::string& letters) {
     }
 }
 
-TEST(WordLattice, ALetterNoFrameOfferedIsReadAsTheListedWordAndAsSurely) {
+TEST(WordLattice, ALetterNoFrameOfferedIsReadAsTheListedWordHasIt) {
     const FontFace face(test::kDejaVuSans);
     Reading reading;
     reading.lexicon = Lexicon({"this", "is", "with", "file", "the", "it", "his", "fit"});
@@ -137,14 +138,50 @@ TEST(WordLattice, ALetterNoFrameOfferedIsReadAsTheListedWordAndAsSurely) {
         EXPECT_NE(reading.read(l.page, true, true, false), "this is the file with it ") << ppem;
         const ReadPage page = reading.page(l.page);
         EXPECT_EQ(text_of(page), "this is the file with it ") << ppem;
-        // The search's readings are as sure as its words: the page holds text.
+        // Each i keeps its shapes' reading, r, as its first alternative, and
+        // the page read so holds text.
         for_each_char(page, [&](const ReadChar& c) {
-            if (c.ch == U'i') {
-                EXPECT_GE(c.confidence, 0.5f) << ppem;
-            }
+            if (c.ch != U'i') return;
+            ASSERT_FALSE(c.alternatives.empty());
+            EXPECT_EQ(c.alternatives.front(), U'r') << ppem;
         });
         EXPECT_TRUE(holds_text(page)) << ppem;
     }
+}
+
+// A page of one word of `n` letters, each read by its shapes at `shape_p`
+// and then, as the word search may, taken as a stand-in at `taken_p`.
+ReadPage page_of_taken_letters(size_t n, float shape_p, float taken_p) {
+    ReadWord w;
+    for (size_t i = 0; i < n; ++i) {
+        ReadChar c;
+        c.ch = U'r';
+        c.confidence = shape_p;
+        c.alternatives = {U'n'};
+        c.alternative_confidence = {(1.0f - shape_p) / 2};
+        take_reading(c, U'i', taken_p);
+        w.chars.push_back(c);
+    }
+    ReadPage page;
+    page.blocks.resize(1);
+    page.blocks[0].lines.resize(1);
+    page.blocks[0].lines[0].words.push_back(w);
+    return page;
+}
+
+TEST(WordLattice, APageHoldsTextByItsShapesWhicheverReadingsTheWordsTook) {
+    struct Case {
+        float shape_p, taken_p;
+        bool holds;
+    };
+    const Case cases[] = {
+        {0.95f, 0.95f, true},   // nothing taken that the shapes doubted
+        {0.95f, 0.01f, true},   // stand-ins of the channel, sure shapes
+        {0.30f, 0.01f, false},  // shapes as unsure as noise's
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(holds_text(page_of_taken_letters(12, c.shape_p, c.taken_p)), c.holds)
+            << c.shape_p << " " << c.taken_p;
 }
 
 TEST(WordLattice, WholeLettersReadTheSameWithAndWithoutJoinsAndCuts) {

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/process_runner.h"
-
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -15,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "common/process_runner.h"
 
 namespace match {
 namespace {
