@@ -231,6 +231,7 @@ class Search {
         }
         if (by_text.empty()) return out;
         std::vector<WordPath> paths;
+        paths.reserve(by_text.size());
         for (auto& [text, p] : by_text) paths.push_back(std::move(p));
         std::stable_sort(paths.begin(), paths.end(),
                          [](const WordPath& a, const WordPath& b) { return a.cost < b.cost; });
