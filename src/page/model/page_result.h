@@ -22,9 +22,9 @@ struct ReadChar;
 // What a character's reading was made from, for the passes that read it
 // again; emptied once the page is read.
 struct CharSource {
-    PageChar ink;               // its pieces of ink
-    Bitmap frame;               // as it was recognised; empty for a mark
-    char32_t shape = 0;         // its reading by its shape alone, before the word list
+    PageChar ink;        // its pieces of ink
+    Bitmap frame;        // as it was recognised; empty for a mark
+    char32_t shape = 0;  // its reading by its shape alone, before the word list
 };
 
 struct ReadChar {
