@@ -111,13 +111,15 @@ TEST(ReadpageProgram, APageThatReadsBadlyIsReadAgainWithItsFaintStrokesJoined) {
     const std::string dir = make_temp_dir();
     const std::string page = faint_hairline_page(dir);
     const std::string report = dir + "/report.jsonl";
-    const Result again = readpage({"--report", report, page});
+    // The word reader joins the pieces of most of these letters by itself;
+    // kept apart, they read badly.
+    const Result again = readpage({"--no-merge", "--report", report, page});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.out, "Reading a page of print takes more than a\n");
     EXPECT_NE(read_file(report).find("\"hairlines_joined\":true"), std::string::npos);
-    const Result once = readpage({"--no-reread", "--report", report, page});
+    const Result once = readpage({"--no-merge", "--no-reread", "--report", report, page});
     ASSERT_EQ(once.status, 0) << once.err;
-    EXPECT_NE(once.out, again.out);  // letters fall into their stems: "Readirrg"
+    EXPECT_NE(once.out, again.out);  // letters fall into their stems: "Readin,g"
     EXPECT_NE(read_file(report).find("\"hairlines_joined\":false"), std::string::npos);
     // A page that reads well is read once, its ink as Sauvola's k made it.
     const Result clean = readpage({"--report", report, one_line_page(dir)});

@@ -1,8 +1,8 @@
 // A page on its way from its layout to its reading, one record per
 // character: its ink, the mark it is told as or the frame it is recognised
-// from, what the templates made of that frame, and the cuts the word list
-// may take later. The passes of the first reading read and amend it; the
-// choice of each character's reading turns it into the page result.
+// from, and what the templates made of that frame. The choice of each
+// character's reading turns it into the page result; the pass over words
+// reads it again for the stretches it joins and cuts.
 #pragma once
 
 #include <optional>
@@ -14,23 +14,12 @@
 
 namespace match {
 
-// A cut of a character that its fit alone did not call for, kept for the
-// word list to take: its two pieces and what they were recognised as.
-struct OfferedCut {
-    PageChar left, right;
-    CharRecognition left_fits, right_fits;
-};
-
 struct CharRecord {
     PageChar ink;
     std::optional<char32_t> mark;  // told by its shape and place; such a one has no frame
     Bitmap frame;                  // as framed for the templates
     ScreenPlace place{};           // its place on the line, as the glyph screen reads it
     CharRecognition fits;          // what the templates made of the frame
-    std::optional<OfferedCut> cut;
-    // A wide character whose cuts only the word list could take: they are
-    // tried only once the first reading shows that its word could take one.
-    bool cut_deferred = false;
 
     bool framed() const { return !mark.has_value(); }
 };

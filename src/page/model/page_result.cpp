@@ -38,7 +38,11 @@ bool holds_text(const ReadPage& page) {
     for_each_char(page, [&](const ReadChar& c) {
         if (!letter(c.ch)) return;
         ++letters;
-        sum += double(c.confidence);
+        // By its shapes: a reading the word search took in place of the
+        // shapes' best keeps that one's probability among its alternatives'.
+        float best = c.confidence;
+        for (const float p : c.alternative_confidence) best = std::max(best, p);
+        sum += double(best);
     });
     return letters > 0 && sum / double(letters) >= kTextConfidence.value;
 }

@@ -22,11 +22,9 @@ struct ReadChar;
 // What a character's reading was made from, for the passes that read it
 // again; emptied once the page is read.
 struct CharSource {
-    PageChar ink;               // its pieces of ink
-    Bitmap frame;               // as it was recognised; empty for a mark
-    char32_t shape = 0;         // its reading by its shape alone, before the word list
-    std::vector<ReadChar> cut;  // a cut the word list may take: its two pieces as read
-    bool cut_deferred = false;  // its cuts are tried only where its word could take one
+    PageChar ink;        // its pieces of ink
+    Bitmap frame;        // as it was recognised; empty for a mark
+    char32_t shape = 0;  // its reading by its shape alone, before the word list
 };
 
 struct ReadChar {
@@ -90,7 +88,8 @@ void for_each_char(const ReadPage& page, F&& f) {
 
 // Whether the page read holds text (kTextConfidence): not when every
 // character is U+FFFD or a mark, nor when its letters and digits are read
-// no more surely than noise's.
+// by their shapes (each its likeliest candidate's probability, whichever
+// the words took) no more surely than noise's.
 bool holds_text(const ReadPage& page);
 
 // Every character's source emptied: the page as the outputs need it.

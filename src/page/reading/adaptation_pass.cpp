@@ -5,7 +5,7 @@
 #include "page/reading/char_readings.h"
 #include "page/reading/page_adaptation.h"
 #include "page/reading/sure_words.h"
-#include "page/words/word_context.h"
+#include "page/words/word_reading.h"
 
 namespace match {
 namespace {
@@ -54,7 +54,7 @@ void adapt_to_page(ReadPage& page, const PagePieces& pieces, const PassContext& 
         read.source.shape = read.ch;
         c = std::move(read);
     }
-    apply_context(page, lexicon);
+    read_in_context(page, WordReader{&lexicon, lexicon.model()});
 }
 
 }  // namespace match

@@ -24,13 +24,6 @@ ReadChar reading_of(const CharRecord& r, const CharRecord* left, const LineRecor
     c.source.ink = r.ink;
     c.source.frame = r.frame;
     c.source.shape = c.ch;
-    c.source.cut_deferred = r.cut_deferred;
-    if (r.cut) {
-        c.source.cut.push_back(
-            read_piece(r.cut->left, r.cut->left_fits, line.metrics, pieces, templates));
-        c.source.cut.push_back(
-            read_piece(r.cut->right, r.cut->right_fits, line.metrics, pieces, templates));
-    }
     return c;
 }
 

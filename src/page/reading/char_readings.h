@@ -2,8 +2,8 @@
 // others by their ranked templates and their place on the line
 // (page/characters/char_choice.h), an undotted stem under its neighbour's
 // stray dot offered i; and the characters gathered into the words the
-// line's gaps make. The records' frames, ink and offered cuts go with the
-// readings, for the passes over words.
+// line's gaps make. The records' frames and ink go with the readings, for
+// the passes over words.
 #pragma once
 
 #include "page/characters/char_record.h"

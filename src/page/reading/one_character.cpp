@@ -5,7 +5,6 @@
 
 #include "page/layout/layout_mode.h"
 #include "page/layout/layout_params.h"
-#include "page/reading/broken_letters.h"
 #include "page/reading/char_readings.h"
 #include "page/reading/first_reading.h"
 #include "page/reading/reading_params.h"
@@ -45,7 +44,6 @@ ReadPage read_one_character(const Bitmap& ink, const PassContext& ctx) {
         PageLayout tried = layout;
         tried.blocks.front().lines.front().metrics = m;
         PageRecord record = first_reading(std::move(tried), ctx);
-        if (ctx.settings.merge) mend_broken_letters(record, ctx);
         ReadPage page = choose_readings(record, ctx);
         const float c = confidence_of(page);
         if (c > surest) {

@@ -1,4 +1,6 @@
-// The tuning values of the reading's passes: which words the page's own
+// The tuning values of the reading's passes: when a word's run is tried
+// joined and cut besides as the layout cut it, and how many frames that may
+// take; which words the page's own
 // templates are made from, how many examples a character needs and how
 // the typical one is chosen, the support points the templates are spaced
 // for, how near frames are one shape class and when a class reads as one
@@ -11,6 +13,17 @@
 #include "state/tuning_param.h"
 
 namespace match {
+
+// --- the words read as a whole (word_lattice) ---
+
+inline constexpr Param kDoubtPosterior{"doubt_posterior", 0.9, "probability",
+                                       "a run read as cut with less is tried joined and cut"};
+inline constexpr Param kLatticeGap{"lattice_gap", 0.25, "x-heights",
+                                   "neighbours this close in a doubted run are tried as one"};
+inline constexpr Param kRunFrames{"run_frames", size_t{24}, "frames",
+                                  "stretches of one run framed besides its glyphs, at most"};
+
+// --- the page's own templates (adaptation_pass, page_adaptation) ---
 
 inline constexpr Param kConfidentShortest{"confident_shortest", size_t{2}, "letters",
                                           "a shorter word is never read sure"};
@@ -72,6 +85,7 @@ inline constexpr Param kLeastMirrorChars{"least_mirror_chars", size_t{40}, "char
                                          "a page of fewer (a label, a blank page) is not"};
 
 inline constexpr ParamRow kReadingParams[] = {
+    row_of(kDoubtPosterior),    row_of(kLatticeGap),      row_of(kRunFrames),
     row_of(kConfidentShortest), row_of(kConfidentLength), row_of(kMinExamples),
     row_of(kCompared),          row_of(kTargetRatio),     row_of(kClassMatch),
     row_of(kVoteMatch),         row_of(kClassVotes),      row_of(kClassAgree),

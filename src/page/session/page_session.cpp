@@ -62,10 +62,12 @@ std::vector<NamedPath> session_files(const SessionSettings& s) {
 ReadingSession::ReadingSession(SessionSettings settings)
     : settings_(std::move(settings)),
       lexicon_path_(session_lexicon_path(settings_)),
-      loading_(std::async(
-                   std::launch::async,
-                   [path = lexicon_path_] { return path.empty() ? Lexicon() : load_lexicon(path); })
-                   .share()),
+      loading_(
+          std::async(std::launch::async,
+                     [path = lexicon_path_, model = settings_.data_dir + "/" + kWordModelFile] {
+                         return path.empty() ? Lexicon() : load_word_list(path, model);
+                     })
+              .share()),
       templates_(session_templates(settings_)),
       pool_(settings_.threads) {}
 

@@ -42,7 +42,6 @@ Lexicon::Lexicon(std::vector<std::string> words, std::vector<std::string> names)
         if (!holds(words_, n)) names_.push_back(std::move(n));
     words_.insert(words_.end(), names_.begin(), names_.end());
     sort_unique(words_);
-    trigrams_ = CharTrigrams(words_);
 }
 
 bool Lexicon::contains(std::string_view lower, bool capital) const {
@@ -53,6 +52,19 @@ bool Lexicon::has_prefix(std::string_view prefix) const {
     const auto it = std::lower_bound(words_.begin(), words_.end(), prefix,
                                      [](std::string_view a, std::string_view b) { return a < b; });
     return it != words_.end() && std::string_view(*it).substr(0, prefix.size()) == prefix;
+}
+
+Lexicon::Prefix Lexicon::narrow(Prefix p, size_t depth, char c) const {
+    const auto begin = words_.begin() + p.lo, end = words_.begin() + p.hi;
+    // Within p every word holds its prefix; those of exactly `depth` letters come first.
+    const auto letter = [depth](const std::string& w) {
+        return w.size() > depth ? w[depth] : '\0';
+    };
+    const auto lo =
+        std::partition_point(begin, end, [&](const std::string& w) { return letter(w) < c; });
+    const auto hi =
+        std::partition_point(lo, end, [&](const std::string& w) { return letter(w) == c; });
+    return {static_cast<uint32_t>(lo - words_.begin()), static_cast<uint32_t>(hi - words_.begin())};
 }
 
 Lexicon load_lexicon(const std::string& path) {
@@ -78,6 +90,12 @@ Lexicon load_lexicon(const std::string& path) {
         (upper(line.front()) ? names : words).push_back(std::move(w));
     }
     return Lexicon(std::move(words), std::move(names));
+}
+
+Lexicon load_word_list(const std::string& path, const std::string& model_path) {
+    Lexicon lexicon = load_lexicon(path);
+    lexicon.set_model(std::make_shared<const WordModel>(load_word_model(model_path)));
+    return lexicon;
 }
 
 std::string default_lexicon_path() {

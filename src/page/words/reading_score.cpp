@@ -13,7 +13,9 @@ bool is_letter(char32_t c) {
 }
 
 // Whether the word, less the marks before and after it, is a listed word of
-// at least three letters.
+// at least three letters, each read with some likelihood by its shape (a
+// word the search had to spell from its letters' unlikely candidates says
+// little of the ink).
 bool listed(const ReadWord& word, const Lexicon& lexicon) {
     size_t first = 0, end = word.chars.size();
     while (first < end && !is_letter(word.chars[first].ch)) ++first;
@@ -22,7 +24,7 @@ bool listed(const ReadWord& word, const Lexicon& lexicon) {
     std::string lower;
     for (size_t i = first; i < end; ++i) {
         const char32_t c = word.chars[i].ch;
-        if (!is_letter(c)) return false;
+        if (!is_letter(c) || word.chars[i].confidence < kListedLetter.value) return false;
         lower += static_cast<char>(c | 0x20);
     }
     const char32_t initial = word.chars[first].ch;

@@ -1,5 +1,6 @@
 // How well a page read, judged from the reading alone. The share of its
-// characters that lie in listed words of at least three letters: running
+// characters that lie in listed words of at least three letters, each
+// letter read with at least kListedLetter of probability: running
 // text read right makes about 0.8 to 0.9 (names, numbers and punctuation
 // the rest); a page whose letters fell apart reads as fragments and unknown
 // characters and makes far less, and the reader reads it a second time

@@ -1,8 +1,9 @@
-// The tuning values of the words: what the word list's search pays for a
-// candidate's place, a change of case and a cut, its budget, and what the
-// trigrams pay where no listed word fits (the search counts in half steps,
-// the trigrams in nats); when words parted by the gaps are joined; and how
-// well a page read, which decides whether it is read again.
+// The tuning values of the words: what the search over a run's lattice pays
+// for a candidate's shape, the word model's n-grams, the case of the
+// letters and a number, and what a listed or common word gains; what a
+// stretch of ink costs for not being one character (its fit, its width, a
+// join or a cut); when words parted by the gaps are joined; and how well a
+// page read, which decides whether it is read again.
 // kWordsParams lists them all.
 #pragma once
 
@@ -12,51 +13,75 @@
 
 namespace match {
 
-// --- the word list's search (word_context) ---
+// --- the search over a run's lattice (word_search) ---
 
-// Candidates beyond kContextDepth are not looked at; places from the second
-// on cost their place (two half steps a place), capped at kMaxStepCost.
-inline constexpr Param kContextDepth{"context_depth", size_t{5}, "candidates",
-                                     "the word list's search looks no further down"};
-inline constexpr Param kMaxStepCost{"max_step_cost", 3, "steps",
-                                    "a candidate's place costs at most this"};
-inline constexpr Param kHalfStepsPerNat{
-    "half_steps_per_nat", 1.0, "half steps per nat",
-    "a candidate's probability below the reading's, in the search"};
-inline constexpr Param kCaseChangeHalfSteps{"case_change_half_steps", 3, "half steps",
-                                            "a change of case within a word, in the search"};
-inline constexpr Param kCommonBonus{"common_bonus", 3, "half steps",
-                                    "a common word one step dearer than a rare one still wins"};
-// The costliest spelling taken for a run of n letters is
-// kBudgetBase + n / kLettersPerStep steps.
-inline constexpr Param kBudgetBase{"budget_base", 1, "steps",
-                                   "what the shortest run's spelling may cost"};
-inline constexpr Param kLettersPerStep{"letters_per_step", 3, "letters",
-                                       "a run's budget grows a step with this many letters"};
-inline constexpr Param kDigitDepth{"digit_depth", size_t{3}, "candidates",
-                                   "a letter of a number is read as a digit among these"};
-// A cut of a wide character into two is taken only when the word it makes
-// is cheaper by more than kSplitCost than the best word without it.
-inline constexpr Param kSplitCost{"split_cost", 1, "half steps",
-                                  "a cut is taken where its word is cheaper by more than this"};
-inline constexpr Param kMidCapitalCost{
-    "mid_capital_cost", 3, "half steps",
-    "a capital first letter inside a sentence, as a cut weighs it"};
+// Costs are in nats: -log of a probability, or what stands for one.
+inline constexpr Param kBeamWidth{"beam_width", size_t{32}, "readings",
+                                  "readings kept at each node of a run's lattice"};
+inline constexpr Param kShapeWeight{"shape_weight", 1.0, "nats per nat",
+                                    "a candidate's shape cost, against the word model's"};
+inline constexpr Param kModelWeight{"model_weight", 0.7, "nats per nat",
+                                    "the character n-grams' cost, against the shapes'"};
+// The word list as a prior: a listed spelling is this much likelier than
+// the n-grams alone make it.
+inline constexpr Param kListedNats{"listed_nats", 6.0, "nats",
+                                   "what a word of the list gains over another spelling"};
+inline constexpr Param kListedFullLength{"listed_full_length", size_t{3}, "letters",
+                                         "a shorter listed word gains its share of listed_nats"};
+inline constexpr Param kCommonNats{"common_nats", 1.5, "nats",
+                                   "what one of the most frequent words gains besides"};
+inline constexpr Param kCapitalStartNats{"capital_start_nats", 0.5, "nats",
+                                         "a capital first letter where a sentence begins"};
+inline constexpr Param kCapitalNats{"capital_nats", 2.5, "nats",
+                                    "a capital first letter inside a sentence (a name)"};
+inline constexpr Param kAllCapitalsNats{"all_capitals_nats", 2.5, "nats",
+                                        "a word of capitals only, once for the word"};
+inline constexpr Param kCaseChangeNats{"case_change_nats", 6.0, "nats",
+                                       "a change of case past a word's first letter"};
+inline constexpr Param kDigitNats{"digit_nats", 2.3, "nats", "each digit of a number: one in ten"};
+inline constexpr Param kNumericDigitNats{"numeric_digit_nats", 0.5, "nats",
+                                         "each digit of a number in a word that looks like one"};
+inline constexpr Param kNumericLetterNats{"numeric_letter_nats", 3.0, "nats",
+                                          "each letter in a word that looks like a number"};
+inline constexpr Param kMixedNats{"mixed_nats", 4.0, "nats",
+                                  "letters after digits or digits after letters"};
+// Without a word list every character costs the same, so that the shapes
+// alone choose the path and fewer characters of equal shapes win.
+inline constexpr Param kFlatCharNats{"flat_char_nats", 3.0, "nats",
+                                     "a character where no word model prices it"};
+inline constexpr Param kUnknownNats{"unknown_nats", 12.0, "nats",
+                                    "a stretch no template fits, read as U+FFFD"};
+inline constexpr Param kCandidateReach{"candidate_reach", 12.0, "nats",
+                                       "a candidate dearer than the arc's best by more is left"};
+inline constexpr Param kArcCandidates{"arc_candidates", size_t{10}, "candidates",
+                                      "an arc's candidates with the channel's stand-ins"};
+inline constexpr Param kPlaceNats{"place_nats", 2.0, "nats per place",
+                                  "a candidate's place down where no probabilities are known"};
+inline constexpr Param kNextReadings{"next_readings", size_t{3}, "readings",
+                                     "a run's next readings kept beside its best"};
 
-// --- the trigrams, where no listed word fits (trigram_choice, char_trigrams) ---
+// --- the arcs' costs (arc_scores) ---
 
-inline constexpr Param kTrigramDepth{"trigram_depth", size_t{3}, "candidates",
-                                     "candidates looked at per character by the trigrams"};
-inline constexpr Param kTrigramPlaceCost{
-    "trigram_place_cost", 2.0, "nats per place",
-    "a candidate's place down, against the trigrams' likelihood"};
-inline constexpr Param kTrigramNatCost{
-    "trigram_nat_cost", 2.0, "nats per nat",
-    "a candidate's probability below the reading's, for the trigrams"};
-inline constexpr Param kTrigramCaseChangeNats{"trigram_case_change_nats", 3.0, "nats",
-                                              "a change of case within a word, for the trigrams"};
-inline constexpr Param kTrigramSmoothing{
-    "trigram_smoothing", 0.5, "counts", "added to every count: unseen is unlikely, not impossible"};
+// Whether a stretch of ink is one character, from its fit and its width
+// (until a learned screen says so).
+inline constexpr Param kOneCharFit{"one_char_fit", 0.022f, "mean global energy",
+                                   "a worse fit begins to say the stretch is not one character"};
+inline constexpr Param kMisfitNats{"misfit_nats", 150.0, "nats per unit of energy",
+                                   "what each unit of fit past one_char_fit costs"};
+inline constexpr Param kWidestChar{"widest_char", 1.6, "x-heights",
+                                   "a wider stretch is seldom one character (m, W)"};
+inline constexpr Param kWideNats{"wide_nats", 6.0, "nats per x-height",
+                                 "what each x-height of width past widest_char costs"};
+inline constexpr Param kJoinNats{"join_nats", 3.0, "nats",
+                                 "pieces the layout kept apart read as one character"};
+inline constexpr Param kJoinFitNats{"join_fit_nats", 0.5, "nats",
+                                    "the same where the union fits clearly better than a piece"};
+inline constexpr Param kCutNats{"cut_nats", 1.5, "nats",
+                                "a piece of one glyph of the layout read as a character"};
+inline constexpr Param kCutFitNats{"cut_fit_nats", 0.5, "nats",
+                                   "the same where both pieces fit clearly better than the whole"};
+inline constexpr Param kClearGain{"clear_gain", 0.75f, "share of the other's fit",
+                                  "a fit below this share of another's is clearly better"};
 
 // --- words parted by the gaps (word_joins) ---
 
@@ -71,6 +96,8 @@ inline constexpr Param kPartedGap{"parted_gap", 0.8, "share of the line's middle
 // words; a page whose letters fell apart has far fewer.
 inline constexpr Param kListedLength{"listed_length", size_t{3}, "letters",
                                      "listed words this long or longer count toward the share"};
+inline constexpr Param kListedLetter{"listed_letter", 0.05f, "probability",
+                                     "a listed word counts where each letter is read this likely"};
 inline constexpr Param kRereadBelow{"reread_below", 0.7, "share of characters in listed words",
                                     "a page below this is read a second time"};
 // Less is within what a word or two read either way moves the score.
@@ -78,16 +105,18 @@ inline constexpr Param kRereadGain{"reread_gain", 0.02, "reading score",
                                    "a second reading replaces the first by at least this"};
 
 inline constexpr ParamRow kWordsParams[] = {
-    row_of(kContextDepth),     row_of(kMaxStepCost),
-    row_of(kHalfStepsPerNat),  row_of(kCaseChangeHalfSteps),
-    row_of(kCommonBonus),      row_of(kBudgetBase),
-    row_of(kLettersPerStep),   row_of(kDigitDepth),
-    row_of(kSplitCost),        row_of(kMidCapitalCost),
-    row_of(kTrigramDepth),     row_of(kTrigramPlaceCost),
-    row_of(kTrigramNatCost),   row_of(kTrigramCaseChangeNats),
-    row_of(kTrigramSmoothing), row_of(kSplitWordLength),
-    row_of(kPartedGap),        row_of(kListedLength),
-    row_of(kRereadBelow),      row_of(kRereadGain),
+    row_of(kBeamWidth),         row_of(kShapeWeight),      row_of(kModelWeight),
+    row_of(kListedNats),        row_of(kListedFullLength), row_of(kCommonNats),
+    row_of(kCapitalStartNats),  row_of(kCapitalNats),      row_of(kAllCapitalsNats),
+    row_of(kCaseChangeNats),    row_of(kDigitNats),        row_of(kNumericDigitNats),
+    row_of(kNumericLetterNats), row_of(kMixedNats),        row_of(kFlatCharNats),
+    row_of(kUnknownNats),       row_of(kCandidateReach),   row_of(kArcCandidates),
+    row_of(kPlaceNats),         row_of(kNextReadings),     row_of(kOneCharFit),
+    row_of(kMisfitNats),        row_of(kWidestChar),       row_of(kWideNats),
+    row_of(kJoinNats),          row_of(kJoinFitNats),      row_of(kCutNats),
+    row_of(kCutFitNats),        row_of(kClearGain),        row_of(kSplitWordLength),
+    row_of(kPartedGap),         row_of(kListedLength),     row_of(kListedLetter),
+    row_of(kRereadBelow),       row_of(kRereadGain),
 };
 
 }  // namespace match

@@ -13,7 +13,7 @@
 #include "page/frame_glyphs.h"
 #include "page/reading/class_votes.h"
 #include "page/reading/pass_context.h"
-#include "page/words/word_context.h"
+#include "page/words/word_reading.h"
 
 namespace match {
 namespace {
@@ -142,7 +142,7 @@ TEST(ClassVotes, AMisreadMemberIsReadAsItsClass) {
     EXPECT_EQ(text_of_word(fixed), U"lob");
     EXPECT_EQ(fixed.chars[2].alternatives.front(), U'h');
     EXPECT_EQ(fixed.chars[2].source.shape, U'b');
-    apply_context(page, lexicon);
+    read_in_context(page, WordReader{&lexicon, lexicon.model()});
     EXPECT_EQ(text_of_word(page.blocks[0].lines[0].words[2]), U"lob");
 }
 
@@ -168,7 +168,7 @@ TEST(ClassVotes, TheWordsDemandOtherwiseOrTheClassIsNotSure) {
     for (const Case& c : cases) {
         ReadPage page = page_of(c.words);
         read_classes_as_one(page, lexicon, 0.0);
-        apply_context(page, lexicon);
+        read_in_context(page, WordReader{&lexicon, lexicon.model()});
         EXPECT_EQ(text_of_word(page.blocks[0].lines[0].words[c.word]), c.reading)
             << c.word << " of " << c.words.size();
     }

@@ -25,6 +25,7 @@ ReadPage page_of(const std::string& text) {
         }
         ReadChar rc;
         rc.ch = c == '?' ? kUnknownChar : static_cast<char32_t>(c);
+        rc.confidence = 1.0f;
         word.chars.push_back(rc);
     }
     flush();
@@ -52,6 +53,10 @@ TEST(ReadingQuality, TheShareOfCharactersInListedWordsOfThreeLettersOrMore) {
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(listed_share(page_of(c.text), lexicon), c.share) << c.text;
+    // A word spelt from a letter its shape all but ruled out says little.
+    ReadPage mended = page_of("the winter");
+    mended.blocks[0].lines[0].words[1].chars[2].confidence = kListedLetter.value / 2;
+    EXPECT_DOUBLE_EQ(listed_share(mended, lexicon), 3.0 / 9.0);
 }
 
 TEST(ReadingQuality, TheScoreAddsTheMeanConfidenceToTheShare) {
