@@ -24,6 +24,8 @@
 #include "page/outputs/page_text.h"
 #include "page/outputs/page_writer.h"
 #include "page/outputs/searchable_pdf.h"
+#include "page/run/out_dir.h"
+#include "page/run/page_readers.h"
 #include "page/run/run_inputs.h"
 #include "page/run/run_stop.h"
 #include "page/session/page_session.h"
@@ -61,6 +63,8 @@ struct RunState {
     std::unique_ptr<HeldOutput> pdf_file;  // none with a PDF: standard output
     RunHeader header;
     int pages = 0, refused = 0, skipped = 0, total = 0;
+    int current = 0;                    // pages whose outputs in the folder are current
+    std::unique_ptr<OutDir> out_dir;    // none: no output folder
     int finished_pages = 0;             // pages whose part of every output is made
     int failed_writes = 0;              // debug images that could not be written
     std::atomic<bool> finished{false};  // the outputs are written (or being written)
@@ -150,7 +154,21 @@ void refuse_run_outputs(const RunSettings& s, const std::vector<ImageInput>& inp
     refuse_unwritable_outputs(files);
 }
 
+// With an output folder every output of a page goes there.
+void refuse_beside_out_dir(const RunSettings& s) {
+    for (const TableOption& t : kTables)
+        if (!(s.*t.path).empty())
+            throw std::invalid_argument(std::string(t.option) +
+                                        " and --out-dir: each page's outputs go to the folder; "
+                                        "ask for them with --out-formats");
+    if (!s.pdf.empty())
+        throw std::invalid_argument(
+            "--pdf and --out-dir: each page's outputs go to the folder; ask for them with "
+            "--out-formats");
+}
+
 void hold_outputs(const RunSettings& s, RunState& run) {
+    if (run.out_dir) run.text_to_stdout = false;
     for (const TableOption& t : kTables) {
         const std::string& path = s.*t.path;
         if (path.empty()) continue;
@@ -230,15 +248,28 @@ void commit_page(RunState& run, const std::string& text, Join join) {
 
 // A page that could not be read: its line on standard error, its empty
 // part of the text, its record in the outputs that keep one.
-void refuse_page(RunState& run, const PageSource& at, const std::string& why) {
+void refuse_page(RunState& run, size_t input, const PageSource& at, const std::string& why) {
     note(run, why);
     commit_page(run, {}, [&] {
         ++run.refused;
+        if (run.out_dir) run.out_dir->forget(input, at.index);
         for (Output& o : run.outputs) o.text += o.writer->refused(at, printable_line(why));
     });
 }
 
-void write_page(const RunSettings& s, const PageSource& at, const PageReading& best,
+// The page's files in the output folder; one that cannot be written is a
+// line and fails the run, which goes on.
+void write_page_files(RunState& run, size_t input, const PageSource& at, const PageReading& best) {
+    try {
+        run.out_dir->write(input, at.index, run.header, best.page,
+                           [&](SearchablePdf& pdf) { add_pdf_page(pdf, best.ink, best.page); });
+    } catch (const std::exception& e) {
+        note(run, e.what());
+        ++run.failed_writes;
+    }
+}
+
+void write_page(const RunSettings& s, size_t input, const PageSource& at, const PageReading& best,
                 RunState& run) {
     const ReadPage& page = best.page;
     if (!s.debug_image.empty()) {
@@ -250,25 +281,79 @@ void write_page(const RunSettings& s, const PageSource& at, const PageReading& b
         }
     }
     if (!holds_text(page)) {
-        refuse_page(run, at, page_error_text(at.file, at.index, "no text found"));
+        refuse_page(run, input, at, page_error_text(at.file, at.index, "no text found"));
         return;
     }
     commit_page(run, page_text(page), [&] {
         for (Output& o : run.outputs) o.text += o.writer->page(page, at);
         if (run.pdf) add_pdf_page(*run.pdf, best.ink, page);
+        if (run.out_dir) write_page_files(run, input, at, best);
     });
 }
 
-// Reads every page of one input, each refusal a line on standard error.
+// What becomes of a page before it is read.
+enum class PageFate { read, passed_over, current };
+
+// Each page's fate, input by input: a PDF's page that holds text passed
+// over (with skip_text), a page whose outputs in the folder are current
+// (with resume), every other page read. An uncounted input has none.
+std::vector<std::vector<PageFate>> page_fates(const RunSettings& s,
+                                              const std::vector<ImageInput>& inputs,
+                                              const std::vector<int>& pages,
+                                              const std::vector<std::string>& uncounted,
+                                              const RunState& run) {
+    std::vector<std::vector<PageFate>> fates(inputs.size());
+    for (size_t f = 0; f < inputs.size(); ++f) {
+        if (!uncounted[f].empty()) continue;
+        const bool pdf = s.skip_text && is_pdf(inputs[f]);
+        for (int i = 0; i < pages[f]; ++i) {
+            PageFate fate = PageFate::read;
+            if (pdf && pdf_page_has_text(inputs[f], i))
+                fate = PageFate::passed_over;
+            else if (run.out_dir && run.out_dir->current(f, i))
+                fate = PageFate::current;
+            fates[f].push_back(fate);
+        }
+    }
+    return fates;
+}
+
+std::vector<PageToRead> pages_to_read(const std::vector<std::vector<PageFate>>& fates) {
+    std::vector<PageToRead> out;
+    int number = 0;
+    for (size_t f = 0; f < fates.size(); ++f) {
+        if (fates[f].empty()) ++number;  // uncounted: one page, refused
+        for (size_t i = 0; i < fates[f].size(); ++i) {
+            ++number;
+            if (fates[f][i] == PageFate::read) out.push_back({f, static_cast<int>(i), number});
+        }
+    }
+    return out;
+}
+
+// The run's own session, page after page.
+class SessionReader : public PageReader {
+  public:
+    explicit SessionReader(ReadingSession& session) : session_(session) {}
+    PageReading read(const ImageInput& input, int index) override {
+        return session_.read(input, index);
+    }
+
+  private:
+    ReadingSession& session_;
+};
+
+// Reads every page of input f, each refusal a line on standard error.
 // uncounted: why the input's pages could not be counted (it stands as one
 // page, refused).
-void read_input(const RunSettings& s, const ImageInput& input, int pages,
-                const std::string& uncounted, ReadingSession& session, RunState& run) {
+void read_input(const RunSettings& s, size_t f, const ImageInput& input,
+                std::span<const PageFate> fates, const std::string& uncounted, PageReader& reader,
+                RunState& run) {
     if (!uncounted.empty()) {
-        refuse_page(run, source_of(input, 0, ++run.pages), uncounted);
+        refuse_page(run, f, source_of(input, 0, ++run.pages), uncounted);
         return;
     }
-    const bool pdf = is_pdf(input);
+    const int pages = static_cast<int>(fates.size());
     for (int i = 0; i < pages; ++i) {
         const PageSource at = source_of(input, i, ++run.pages);
         if (run.progress) {
@@ -276,21 +361,25 @@ void read_input(const RunSettings& s, const ImageInput& input, int pages,
             std::fprintf(stderr, "\r\033[Kreadpage: page %d of %d", at.number, run.total);
             std::fflush(stderr);
         }
-        if (pdf && s.skip_text && pdf_page_has_text(input, i)) {
+        if (fates[static_cast<size_t>(i)] == PageFate::passed_over) {
             note(run, "note: " + page_error_text(input.name, i, "holds text; passed over"));
             commit_page(run, {}, [&] { ++run.skipped; });
             continue;
         }
+        if (fates[static_cast<size_t>(i)] == PageFate::current) {
+            commit_page(run, {}, [&] { ++run.current; });
+            continue;
+        }
         std::optional<PageReading> read;
         try {
-            read = session.read(input, i);
+            read = reader.read(input, i);
         } catch (const WordListError&) {
             throw;
         } catch (const std::exception& e) {
-            refuse_page(run, at, e.what());
+            refuse_page(run, f, at, e.what());
             continue;
         }
-        write_page(s, at, *read, run);
+        write_page(s, f, at, *read, run);
     }
 }
 
@@ -358,7 +447,7 @@ namespace {
 // every page read, the outputs written.
 int read_held(const RunSettings& s, const std::vector<ImageInput>& inputs,
               const std::vector<int>& pages, const std::vector<std::string>& uncounted, int total,
-              RunState& run) {
+              const PageReaderMaker& make_reader, RunState& run) {
     {
         const std::lock_guard<std::timed_mutex> held(run.lock);
         hold_outputs(s, run);
@@ -372,10 +461,14 @@ int read_held(const RunSettings& s, const std::vector<ImageInput>& inputs,
                       " (Debian package wamerican); words are read by their shapes alone");
     run.progress = run.total > 1 && isatty(STDERR_FILENO) != 0;
     run.text_on_terminal = run.progress && isatty(STDOUT_FILENO) != 0;
+    const std::vector<std::vector<PageFate>> fates = page_fates(s, inputs, pages, uncounted, run);
+    const std::unique_ptr<PageReader> reader =
+        make_reader ? make_reader(session, inputs, pages_to_read(fates))
+                    : std::make_unique<SessionReader>(session);
     std::optional<std::string> lost;
     try {
         for (size_t i = 0; i < inputs.size(); ++i)
-            read_input(s, inputs[i], pages[i], uncounted[i], session, run);
+            read_input(s, i, inputs[i], fates[i], uncounted[i], *reader, run);
         session.lexicon();  // a word list that cannot be read fails the run even with no page read
     } catch (const TextLost& e) {
         lost = e.what();
@@ -389,12 +482,17 @@ int read_held(const RunSettings& s, const std::vector<ImageInput>& inputs,
         run.pdf_file.reset();
     }
     if (lost) note(run, *lost);
+    if (run.out_dir)
+        note(run, out_dir_summary(run.out_dir->path(), run.finished_pages,
+                                  run.finished_pages - run.refused - run.skipped - run.current,
+                                  run.current, run.refused, run.skipped));
+    run.out_dir.reset();  // the folder let go
     return run.refused == 0 && failed == 0 && run.failed_writes == 0 && !lost ? 0 : 1;
 }
 
 }  // namespace
 
-int read_pages(const RunSettings& s) {
+int read_pages(const RunSettings& s, const PageReaderMaker& reader) {
     const auto run = std::make_shared<RunState>();
     watch_stop_signals([run](int signal) { stop_run(*run, signal); });
     quiet_library_messages();
@@ -415,14 +513,23 @@ int read_pages(const RunSettings& s) {
         total += pages[i];
     }
     refuse_run_outputs(s, inputs, total);
+    if (s.resume && s.out_dir.empty())
+        throw std::invalid_argument(
+            "--resume needs --out-dir: it passes over the pages whose "
+            "outputs there are current");
+    if (!s.out_dir.empty()) {
+        refuse_beside_out_dir(s);
+        run->out_dir = std::make_unique<OutDir>(s, inputs, pages, read_files(s, inputs));
+    }
     try {
-        return read_held(s, inputs, pages, uncounted, total, *run);
+        return read_held(s, inputs, pages, uncounted, total, reader, *run);
     } catch (...) {
         // The run ends without its outputs: the files it made for them go.
         const std::lock_guard<std::timed_mutex> held(run->lock);
         run->finished = true;
         run->outputs.clear();
         run->pdf_file.reset();
+        run->out_dir.reset();
         throw;
     }
 }
