@@ -1,5 +1,7 @@
 #include "page/run/out_dir.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "input/output_file.h"
 #include "page/outputs/page_text.h"
 #include "page/run/content_digest.h"
 #include "page/run/out_dir_names.h"
@@ -27,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kLockName = ".readpage-lock";
 constexpr const char* kTemporaryMark = ".tmp.";  // write_file_atomically's
 constexpr size_t kTemporaryTail = 6;
 
@@ -69,16 +71,21 @@ void make_folder(const RunSettings& s) {
                                     " cannot be written in: " + std::strerror(errno));
 }
 
-std::unique_ptr<HeldOutput> lock_folder(const std::string& dir) {
-    try {
-        return std::make_unique<HeldOutput>(dir + "/" + kLockName);
-    } catch (const std::runtime_error& e) {
-        if (std::string(e.what()).find("another run") != std::string::npos)
+// The folder itself is locked (flock), so that no file is left for it.
+int lock_folder(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open --out-dir " + dir + ": " + std::strerror(errno));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK)
             throw std::runtime_error("--out-dir " + dir +
                                      " is being written by another run; refusing to write in "
                                      "it too");
-        throw;
+        throw std::runtime_error("cannot lock --out-dir " + dir + ": " + std::strerror(err));
     }
+    return fd;
 }
 
 using Identity = std::pair<dev_t, ino_t>;
@@ -143,7 +150,9 @@ OutDir::OutDir(const RunSettings& s, std::span<const ImageInput> inputs, std::sp
     take_away_leftovers();
 }
 
-OutDir::~OutDir() = default;
+OutDir::~OutDir() {
+    if (lock_ >= 0) ::close(lock_);
+}
 
 std::string OutDir::file(size_t input, int index, const std::string& ending) const {
     return dir_ + "/" + names_[input][static_cast<size_t>(index)] + ending;

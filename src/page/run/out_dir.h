@@ -11,12 +11,10 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "input/output_file.h"
 #include "page/model/page_result.h"
 #include "page/model/page_source.h"
 #include "page/outputs/page_writer.h"
@@ -63,7 +61,7 @@ class OutDir {
     std::vector<std::vector<std::string>> names_;
     std::string settings_;
     bool resume_ = false;
-    std::unique_ptr<HeldOutput> lock_;
+    int lock_ = -1;  // the folder, locked
 };
 
 // The one line a run over a folder ends with: its pages, those written,
