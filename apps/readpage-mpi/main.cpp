@@ -45,9 +45,7 @@ int run(int argc, char** argv, const match::MpiSession& mpi) {
     return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run_process(int argc, char** argv) {
     match::MpiSession mpi(argc, argv);
     // Only the first process writes to standard output.
     if (mpi.rank() != 0 && std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
@@ -58,4 +56,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run_process(argc, argv);
+    } catch (...) {
+        std::fprintf(stderr, "%s: the run failed\n", kProgram);
+        return 1;
+    }
 }

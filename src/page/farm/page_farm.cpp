@@ -206,7 +206,8 @@ struct PageFarm::Dealer {
         outbox_.flush();
     }
 
-    bool shared = false;
+    // Whether the setup has gone to the other processes.
+    bool shared() const { return shared_; }
 
   private:
     void share_setup() {
@@ -218,7 +219,7 @@ struct PageFarm::Dealer {
         setup.origin = process_name(0);
         const std::vector<uint8_t> bytes = encode_farm_setup(setup);
         for (int r = 1; r < mpi_.size(); ++r) outbox_.send(r, Tag::setup, bytes);
-        shared = true;
+        shared_ = true;
     }
 
     // Every process answers with its threads or why it cannot take part;
@@ -292,6 +293,7 @@ struct PageFarm::Dealer {
 
     const MpiSession& mpi_;
     RunSettings settings_;
+    bool shared_ = false;
     std::vector<ImageInput> inputs_;
     std::vector<PageToRead> pages_;
     std::vector<uint64_t> costs_;
@@ -348,7 +350,7 @@ PageReaderMaker PageFarm::maker(const RunSettings& s) {
 
 void PageFarm::release(int status) {
     released_ = true;
-    if (!dealer_ || !dealer_->shared) {
+    if (!dealer_ || !dealer_->shared()) {
         FarmSetup no{false, status, {}, {}, false, {}};
         send_to_others(mpi_, Tag::setup, encode_farm_setup(no));
         return;

@@ -88,6 +88,20 @@ int lock_folder(const std::string& dir) {
     return fd;
 }
 
+// The folder checked against what the run reads, made, and locked.
+int made_and_locked(const RunSettings& s, std::span<const NamedPath> reads) {
+    refuse_output_clashes(reads, std::vector<NamedPath>{{"--out-dir", s.out_dir}});
+    make_folder(s);
+    return lock_folder(s.out_dir);
+}
+
+std::vector<std::string> endings_of(const std::vector<std::string>& formats) {
+    std::vector<std::string> endings;
+    endings.reserve(formats.size());
+    for (const std::string& f : formats) endings.emplace_back(format_ending(f));
+    return endings;
+}
+
 using Identity = std::pair<dev_t, ino_t>;
 
 std::optional<Identity> identity(const std::string& path) {
@@ -122,13 +136,11 @@ OutDir::OutDir(const RunSettings& s, std::span<const ImageInput> inputs, std::sp
                std::span<const NamedPath> reads)
     : dir_(s.out_dir),
       formats_(checked_formats(s.out_formats)),
+      endings_(endings_of(formats_)),
       inputs_(inputs.begin(), inputs.end()),
-      resume_(s.resume) {
-    for (const std::string& f : formats_) endings_.emplace_back(format_ending(f));
-    refuse_output_clashes(reads, std::vector<NamedPath>{{"--out-dir", dir_}});
-    make_folder(s);
-    lock_ = lock_folder(dir_);
-    names_ = page_names(inputs, pages, endings_);
+      names_(page_names(inputs, pages, endings_)),
+      resume_(s.resume),
+      lock_(made_and_locked(s, reads)) {
     std::map<Identity, const NamedPath*> read;
     for (const NamedPath& r : reads)
         if (const auto id = identity(r.path)) read.emplace(*id, &r);
@@ -150,8 +162,10 @@ OutDir::OutDir(const RunSettings& s, std::span<const ImageInput> inputs, std::sp
     take_away_leftovers();
 }
 
-OutDir::~OutDir() {
-    if (lock_ >= 0) ::close(lock_);
+OutDir::~OutDir() = default;
+
+OutDir::FolderLock::~FolderLock() {
+    if (fd >= 0) ::close(fd);
 }
 
 std::string OutDir::file(size_t input, int index, const std::string& ending) const {

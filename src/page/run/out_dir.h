@@ -61,7 +61,15 @@ class OutDir {
     std::vector<std::vector<std::string>> names_;
     std::string settings_;
     bool resume_ = false;
-    int lock_ = -1;  // the folder, locked
+    // The folder, open and locked, closed with the object.
+    struct FolderLock {
+        int fd = -1;
+        explicit FolderLock(int f) : fd(f) {}
+        ~FolderLock();
+        FolderLock(const FolderLock&) = delete;
+        FolderLock& operator=(const FolderLock&) = delete;
+    };
+    FolderLock lock_;
 };
 
 // The one line a run over a folder ends with: its pages, those written,
