@@ -218,6 +218,21 @@ TEST(ReadpageMpi, TheSameFilesEverywhereReadAsOneHost) {
     EXPECT_EQ(run.out, test::run_readpage(h.d + "/A", args).out);
 }
 
+TEST(ReadpageMpi, AHostFileNamingThisMachineTwiceGivesTheSameOutputs) {
+    SKIP_WITHOUT_MPIRUN();
+    const std::string d = make_temp_dir();
+    const std::vector<std::string> pages = mixed_pages(d);
+    write_file(d + "/hosts", "localhost\nlocalhost\n127.0.0.1\n127.0.0.1\n");
+    std::vector<std::string> args{"--threads", "1", "--no-context", "--tsv", d + "/t.tsv"};
+    args.insert(args.end(), pages.begin(), pages.end());
+    const auto serial = test::run_readpage(d, args);
+    const std::string serial_tsv = read_file(d + "/t.tsv");
+    const auto cluster = run_mpi(d, 4, args, {"--hostfile", d + "/hosts"});
+    EXPECT_EQ(cluster.status, serial.status) << cluster.err;
+    EXPECT_EQ(cluster.out, serial.out);
+    EXPECT_TRUE(read_file(d + "/t.tsv") == serial_tsv);
+}
+
 struct RefusedCase {
     std::vector<std::string> args;
     const char* message;
