@@ -318,11 +318,12 @@ std::vector<std::vector<PageFate>> page_fates(const RunSettings& s,
     return fates;
 }
 
-std::vector<PageToRead> pages_to_read(const std::vector<std::vector<PageFate>>& fates) {
+std::vector<PageToRead> pages_to_read(const std::vector<std::vector<PageFate>>& fates,
+                                      const std::vector<std::string>& uncounted) {
     std::vector<PageToRead> out;
     int number = 0;
     for (size_t f = 0; f < fates.size(); ++f) {
-        if (fates[f].empty()) ++number;  // uncounted: one page, refused
+        if (!uncounted[f].empty()) ++number;  // one page, refused
         for (size_t i = 0; i < fates[f].size(); ++i) {
             ++number;
             if (fates[f][i] == PageFate::read) out.push_back({f, static_cast<int>(i), number});
@@ -463,7 +464,7 @@ int read_held(const RunSettings& s, const std::vector<ImageInput>& inputs,
     run.text_on_terminal = run.progress && isatty(STDOUT_FILENO) != 0;
     const std::vector<std::vector<PageFate>> fates = page_fates(s, inputs, pages, uncounted, run);
     const std::unique_ptr<PageReader> reader =
-        make_reader ? make_reader(session, inputs, pages_to_read(fates))
+        make_reader ? make_reader(session, inputs, pages_to_read(fates, uncounted))
                     : std::make_unique<SessionReader>(session);
     std::optional<std::string> lost;
     try {
