@@ -70,6 +70,10 @@ void add_options(CLI::App& app, Options& s) {
     app.add_option("--threads", s.threads, "threads (default: one per core)")
         ->check(CLI::Range(0, 1024));
     app.add_flag("--no-deskew", s.no_deskew, "leave a skewed page as it is");
+    app.add_flag("--no-orient", s.no_orient,
+                 "leave a page turned a quarter, upside down or mirrored as it is (by default "
+                 "its lines and the reach of its letters tell which way up it stands, and it is "
+                 "set upright; a page that hardly reads as words is also read mirrored)");
     app.add_flag("--no-reread", s.no_reread,
                  "never read a page a second time: by default a page whose text is mostly not "
                  "words of the list, or whose thin strokes broke, is read again from other ink "
@@ -196,6 +200,7 @@ RunSettings run_settings(const Options& s, const std::string& data_dir) {
     r.reader.split = !s.no_split;
     r.reader.merge = !s.no_merge;
     r.reader.reread = !s.no_reread;
+    r.reader.orient = !s.no_orient;
     r.reader.layout = layout_mode(s.layout);
     if (s.dpi > 0.0) r.pdf_dpi = s.dpi;
     r.threads = s.threads;

@@ -34,6 +34,7 @@ struct Options {
         static_cast<int>(kDoubtCharacters.value);  // 0: every template when doubted
     bool no_prefilter = false;
     bool no_reread = false;
+    bool no_orient = false;
     bool no_deskew = false, no_context = false, adapt = false, no_split = false, no_merge = false;
 };
 

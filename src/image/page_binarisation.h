@@ -24,6 +24,8 @@ struct BinariseOptions {
     std::optional<double> sauvola_factor;  // none: chosen per page (sauvola_factor_for)
     bool deskew = true;
     bool join_hairlines = false;  // Sauvola's ink joined with the page's thin dark strokes
+    int turn_degrees = 0;         // the grey page turned clockwise first (a multiple of 90)
+    bool mirror = false;          // and first of all mirrored, left to right
 };
 
 struct BinaryPage {

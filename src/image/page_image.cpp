@@ -27,8 +27,27 @@ InkPage read_ink_page(const std::string& path, int index, const BinariseOptions&
     return ink_page(grey.get(), options, path, index);
 }
 
-InkPage ink_page(PIX* grey, const BinariseOptions& options, const std::string& path, int index) {
+InkPage ink_page(PIX* given, const BinariseOptions& options, const std::string& path, int index) {
+    // A page mirrored or turned first is mirrored and turned before
+    // anything else, its skew found on its lines as they then run.
+    const int turn = ((options.turn_degrees % 360) + 360) % 360;
+    PixHandle mirrored, turned_grey;
+    if (options.mirror) {
+        mirrored.reset(pixFlipLR(nullptr, given));
+        if (!mirrored)
+            throw std::runtime_error(page_error_text(path, index, "the page cannot be mirrored"));
+    }
+    PIX* upright = options.mirror ? mirrored.get() : given;
+    if (turn != 0) {
+        turned_grey.reset(pixRotateOrth(upright, turn / 90));
+        if (!turned_grey)
+            throw std::runtime_error(page_error_text(path, index, "the page cannot be turned"));
+        pixCopyResolution(turned_grey.get(), given);
+    }
+    PIX* grey = turn != 0 ? turned_grey.get() : upright;
     InkPage page;
+    page.turn_degrees = turn;
+    page.mirrored = options.mirror;
     page.source_cols = pixGetWidth(grey);
     page.source_rows = pixGetHeight(grey);
     page.grey.reset(pixClone(grey));

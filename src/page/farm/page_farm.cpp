@@ -278,6 +278,9 @@ struct PageFarm::Dealer {
             if (b.end == PageEnd::read) {
                 o.reading.emplace();
                 o.reading->page = std::move(b.page);
+                o.reading->ink.skew_degrees = b.turn.skew_degrees;
+                o.reading->ink.turn_degrees = b.turn.turn_degrees;
+                o.reading->ink.mirrored = b.turn.mirrored;
                 o.reading->ink.grey = grey_pix(b.grey);
             }
             arrived_.emplace(b.number, std::move(o));
@@ -390,9 +393,12 @@ int run_page_worker(const MpiSession& mpi, const RunSettings& s) {
             const DealtPage& p = chunk.pages[i];
             if (p.input >= inputs.size()) return 255;
             Outcome o = read_one(*session, inputs[p.input], p.index);
-            PageBack b{chunk.seq, i + 1 == chunk.pages.size(), p.number, o.end, o.message, {}, {}};
+            PageBack b{chunk.seq, i + 1 == chunk.pages.size(), p.number, o.end, o.message, {}, {},
+                       {}};
             if (o.reading) {
                 b.page = std::move(o.reading->page);
+                const InkPage& ink = o.reading->ink;
+                b.turn = {ink.skew_degrees, ink.turn_degrees, ink.mirrored};
                 if (setup.grey) b.grey = grey_image(o.reading->ink.grey.get());
             }
             outbox.send(0, Tag::results, encode_page_back(b));

@@ -53,6 +53,14 @@ struct GreyImage {
     std::vector<uint8_t> levels;  // row-major, 0 black
 };
 
+// How the page was set upright before it was read, which the searchable
+// PDF undoes over a PDF's own page.
+struct PageTurn {
+    double skew_degrees = 0.0;
+    int32_t turn_degrees = 0;
+    bool mirrored = false;
+};
+
 struct PageBack {
     uint64_t seq = 0;   // the chunk's
     bool last = false;  // the chunk's last page
@@ -60,6 +68,7 @@ struct PageBack {
     PageEnd end = PageEnd::read;
     std::string message;  // why, when not read
     ReadPage page;
+    PageTurn turn;
     GreyImage grey;
 };
 
@@ -131,6 +140,9 @@ void page_back_fields(Io& io, B& b) {
     if constexpr (Io::kReading) b.end = static_cast<PageEnd>(end);
     io.field(b.message);
     read_page_fields(io, b.page);
+    real_field(io, b.turn.skew_degrees);
+    io.field(b.turn.turn_degrees);
+    io.field(b.turn.mirrored);
     io.field(b.grey.rows);
     io.field(b.grey.cols);
     io.field(b.grey.xres);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "image/grey_levels.h"
 #include "image/pdf_pages.h"
 #include "input/output_file.h"
 #include "page/outputs/debug_image.h"
@@ -207,25 +209,18 @@ void put_page_text(RunState& run, const std::string& text) {
     put_text(part);
 }
 
-// The grey page the ink was made of, for the searchable PDF.
-std::vector<uint8_t> grey_levels(PIX* grey) {
-    const l_int32 w = pixGetWidth(grey), h = pixGetHeight(grey), wpl = pixGetWpl(grey);
-    std::vector<uint8_t> out(size_t(w) * size_t(h));
-    const l_uint32* data = pixGetData(grey);
-    for (l_int32 r = 0; r < h; ++r) {
-        const l_uint32* line = data + std::ptrdiff_t(r) * wpl;
-        for (l_int32 c = 0; c < w; ++c)
-            out[size_t(r) * size_t(w) + size_t(c)] = GET_DATA_BYTE(line, c);
-    }
-    return out;
-}
-
-void add_pdf_page(SearchablePdf& pdf, const InkPage& ink, const ReadPage& page) {
+// The page in the searchable PDF: a page of a PDF read keeps its own page
+// under the text (from_pdf), any other is the grey image read.
+void add_pdf_page(SearchablePdf& pdf, const InkPage& ink, const ReadPage& page,
+                  const ImageInput* from_pdf = nullptr, int index = 0) {
     const std::vector<uint8_t> levels = grey_levels(ink.grey.get());
     const l_int32 res = pixGetXRes(ink.grey.get());
-    pdf.add_page({pixGetHeight(ink.grey.get()), pixGetWidth(ink.grey.get()), levels,
-                  res > 0 ? double(res) : kPdfDefaultDpi},
-                 page);
+    const PagePixels image{pixGetHeight(ink.grey.get()), pixGetWidth(ink.grey.get()), levels,
+                           res > 0 ? double(res) : kPdfDefaultDpi};
+    if (from_pdf != nullptr && ink.turn_degrees == 0 && !ink.mirrored)
+        pdf.add_read_page(*from_pdf, index, image, page, ink.skew_degrees);
+    else
+        pdf.add_page(image, page);
 }
 
 // A page's part of the text and of every other output (join), as one step
@@ -247,22 +242,28 @@ void commit_page(RunState& run, const std::string& text, Join join) {
 }
 
 // A page that could not be read: its line on standard error, its empty
-// part of the text, its record in the outputs that keep one.
-void refuse_page(RunState& run, size_t input, const PageSource& at, const std::string& why) {
+// part of the text, its record in the outputs that keep one; in a PDF
+// written, the page as in_pdf adds it, where the page was decoded (a scan
+// stays a page of the document though no text was found on it).
+void refuse_page(RunState& run, size_t input, const PageSource& at, const std::string& why,
+                 const std::function<void(SearchablePdf&)>& in_pdf = {}) {
     note(run, why);
     commit_page(run, {}, [&] {
         ++run.refused;
         if (run.out_dir) run.out_dir->forget(input, at.index);
         for (Output& o : run.outputs) o.text += o.writer->refused(at, printable_line(why));
+        if (run.pdf && in_pdf) in_pdf(*run.pdf);
     });
 }
 
 // The page's files in the output folder; one that cannot be written is a
 // line and fails the run, which goes on.
-void write_page_files(RunState& run, size_t input, const PageSource& at, const PageReading& best) {
+void write_page_files(RunState& run, size_t input, const PageSource& at, const PageReading& best,
+                      const ImageInput* from_pdf) {
     try {
-        run.out_dir->write(input, at.index, run.header, best.page,
-                           [&](SearchablePdf& pdf) { add_pdf_page(pdf, best.ink, best.page); });
+        run.out_dir->write(input, at.index, run.header, best.page, [&](SearchablePdf& pdf) {
+            add_pdf_page(pdf, best.ink, best.page, from_pdf, at.index);
+        });
     } catch (const std::exception& e) {
         note(run, e.what());
         ++run.failed_writes;
@@ -270,7 +271,7 @@ void write_page_files(RunState& run, size_t input, const PageSource& at, const P
 }
 
 void write_page(const RunSettings& s, size_t input, const PageSource& at, const PageReading& best,
-                RunState& run) {
+                const ImageInput* from_pdf, RunState& run) {
     const ReadPage& page = best.page;
     if (!s.debug_image.empty()) {
         try {
@@ -281,13 +282,19 @@ void write_page(const RunSettings& s, size_t input, const PageSource& at, const 
         }
     }
     if (!holds_text(page)) {
-        refuse_page(run, input, at, page_error_text(at.file, at.index, "no text found"));
+        refuse_page(run, input, at, page_error_text(at.file, at.index, "no text found"),
+                    [&](SearchablePdf& pdf) {
+                        if (from_pdf != nullptr)
+                            pdf.copy_page(*from_pdf, at.index);
+                        else
+                            add_pdf_page(pdf, best.ink, ReadPage{});
+                    });
         return;
     }
     commit_page(run, page_text(page), [&] {
         for (Output& o : run.outputs) o.text += o.writer->page(page, at);
-        if (run.pdf) add_pdf_page(*run.pdf, best.ink, page);
-        if (run.out_dir) write_page_files(run, input, at, best);
+        if (run.pdf) add_pdf_page(*run.pdf, best.ink, page, from_pdf, at.index);
+        if (run.out_dir) write_page_files(run, input, at, best, from_pdf);
     });
 }
 
@@ -354,6 +361,7 @@ void read_input(const RunSettings& s, size_t f, const ImageInput& input,
         refuse_page(run, f, source_of(input, 0, ++run.pages), uncounted);
         return;
     }
+    const bool pdf = is_pdf(input);
     const int pages = static_cast<int>(fates.size());
     for (int i = 0; i < pages; ++i) {
         const PageSource at = source_of(input, i, ++run.pages);
@@ -364,7 +372,16 @@ void read_input(const RunSettings& s, size_t f, const ImageInput& input,
         }
         if (fates[static_cast<size_t>(i)] == PageFate::passed_over) {
             note(run, "note: " + page_error_text(input.name, i, "holds text; passed over"));
-            commit_page(run, {}, [&] { ++run.skipped; });
+            commit_page(run, {}, [&] {
+                ++run.skipped;
+                if (!run.pdf) return;
+                try {
+                    run.pdf->copy_page(input, i);  // its own text kept
+                } catch (const std::exception& e) {
+                    note(run, e.what());
+                    ++run.failed_writes;
+                }
+            });
             continue;
         }
         if (fates[static_cast<size_t>(i)] == PageFate::current) {
@@ -380,7 +397,7 @@ void read_input(const RunSettings& s, size_t f, const ImageInput& input,
             refuse_page(run, f, at, e.what());
             continue;
         }
-        write_page(s, f, at, *read, run);
+        write_page(s, f, at, *read, pdf ? &input : nullptr, run);
     }
 }
 

@@ -35,6 +35,7 @@ PageBack sample_page() {
     ReadWord w{{1, 2, 30, 80}, {c, c}};
     ReadLine l{{0, 0, 40, 90}, {73.06060478933233, -0.00015483274857772082, 25.9, 34.2}, {w}};
     b.page.blocks = {ReadBlock{{0, 0, 89, 1134}, {l, l}}};
+    b.turn = {-0.4375, 90, true};
     b.grey = {2, 3, 300, {0, 1, 2, 253, 254, 255}};
     return b;
 }
@@ -69,6 +70,9 @@ TEST(PageWire, APageComesBackAsItWent) {
     ASSERT_EQ(l.words.size(), 1u);
     ASSERT_EQ(l.words[0].chars.size(), 2u);
     expect_same(l.words[0].chars[1], sent.page.blocks[0].lines[1].words[0].chars[1]);
+    EXPECT_EQ(got.turn.skew_degrees, -0.4375);
+    EXPECT_EQ(got.turn.turn_degrees, 90);
+    EXPECT_TRUE(got.turn.mirrored);
     EXPECT_EQ(got.grey.levels, sent.grey.levels);
     EXPECT_EQ(got.grey.xres, 300);
     // And once more from what came back: the same bytes.

@@ -74,7 +74,9 @@ TEST(OutFormats, EachHasItsOwnEnding) {
     for (const OutFormat& f : kOutFormats) {
         EXPECT_STREQ(format_ending(f.name), f.ending);
         for (const OutFormat& g : kOutFormats)
-            if (&f != &g) EXPECT_STRNE(f.ending, g.ending);
+            if (&f != &g) {
+                EXPECT_STRNE(f.ending, g.ending);
+            }
         EXPECT_STRNE(f.ending, kManifestEnding);
     }
     EXPECT_EQ(format_ending("docx"), nullptr);
