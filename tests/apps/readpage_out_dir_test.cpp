@@ -307,7 +307,7 @@ TEST(ReadpageOutDir, AKilledRunLeavesWholeFilesAndResumesToAnUnbrokenRunsFiles) 
     std::vector<std::string> args = kFormats;
     const int tops[] = {50, 130, 200, 210, 290};
     for (int i = 0; i < 20; ++i) {
-        const std::string name = "p" + std::to_string(10 + i) + ".png";
+        const std::string name = std::string("p").append(std::to_string(10 + i)).append(".png");
         args.push_back(test::band_page(d, name, tops[i % 5], 84 + i / 5 * 2));
     }
     const auto start = std::chrono::steady_clock::now();

@@ -67,7 +67,7 @@ std::vector<std::string> mixed_pages(const std::string& d) {
     const int tops[] = {50, 200, 130, 290, 210};
     std::vector<std::string> names;
     for (int i = 0; i < 5; ++i) {
-        const std::string name = "p" + std::to_string(i) + ".png";
+        const std::string name = std::string("p").append(std::to_string(i)).append(".png");
         test::band_page(d, name, tops[i], 84 + 2 * i);
         names.push_back(name);
     }
@@ -291,7 +291,8 @@ TEST(ReadpageMpi, AKilledRunLeavesWholeFilesAndResumesToAnUnbrokenRunsFiles) {
     const int tops[] = {50, 130, 200, 210, 290};
     for (int i = 0; i < 20; ++i)
         args.push_back(
-            test::band_page(d, "p" + std::to_string(10 + i) + ".png", tops[i % 5], 84 + i / 5 * 2));
+            test::band_page(d, std::string("p").append(std::to_string(10 + i)).append(".png"),
+                            tops[i % 5], 84 + i / 5 * 2));
     std::vector<std::string> ref{"--out-dir", d + "/ref"};
     ref.insert(ref.end(), args.begin(), args.end());
     const auto start = std::chrono::steady_clock::now();
