@@ -6,6 +6,8 @@
 // header line. Unlike the programs it takes more than 62 templates.
 //
 //   rank_features sqmatch|axmatch SUPPORT TEMPLATES FRAMES COLS ROWS SEARCH_RANGE SEED
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +17,7 @@
 
 #include "input/frame_file.h"
 #include "input/frame_file_writer.h"
+#include "input/ink_extent.h"
 #include "recognition/frame_recognition.h"
 #include "recognition/ranking_features.h"
 #include "state/variant.h"
@@ -65,6 +68,7 @@ void dump(const Arguments& a) {
                            FitPath::fast};
     const FrameGeometry geo = frame_geometry(a.cols, a.rows);
     const File frames = open_or_throw(a.frames);
+    const InkExtent set = largest_ink_extent(::fileno(frames.get()), geo);
     std::vector<uint8_t> image(static_cast<size_t>(geo.frame_bytes()));
     auto ws = std::make_unique<FitWorkspace>();
     Lcg rng{a.seed};
@@ -82,7 +86,7 @@ void dump(const Arguments& a) {
                 throw std::runtime_error("frame " + std::to_string(index) + ": " + s.stop->message);
             outcomes.push_back(s.outcome);
         }
-        const auto rows = ranking_features(outcomes, shapes, frame_facts(f, geo));
+        const auto rows = ranking_features(outcomes, shapes, frame_facts(f, geo, set));
         for (size_t t = 0; t < rows.size(); ++t) print_row(index, static_cast<int>(t), rows[t]);
     }
 }

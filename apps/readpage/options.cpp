@@ -5,6 +5,7 @@
 
 #include "image/pdf_pages.h"
 #include "page/outputs/parameter_list.h"
+#include "page/run/run_jobs.h"
 #include "state/version.h"
 
 namespace match::readpage {
@@ -69,6 +70,12 @@ void add_options(CLI::App& app, Options& s) {
         ->check(CLI::Range(0.01, 1.0));
     app.add_option("--threads", s.threads, "threads (default: one per core)")
         ->check(CLI::Range(0, 1024));
+    app.add_option("--jobs", s.jobs,
+                   "pages read side by side, the threads shared out between them; the outputs "
+                   "are the same, in the inputs' order (default: one page per " +
+                       std::to_string(kThreadsPerLane) +
+                       " threads, at most the pages; 1 for one page)")
+        ->check(CLI::Range(0, kMaxJobs));
     app.add_flag("--no-deskew", s.no_deskew, "leave a skewed page as it is");
     app.add_flag("--no-orient", s.no_orient,
                  "leave a page turned a quarter, upside down or mirrored as it is (by default "
@@ -119,6 +126,35 @@ void add_options(CLI::App& app, Options& s) {
                  "fitted with every template (as --prefilter 0 --prefilter-doubt 0)");
     app.add_flag("--no-cascade", s.no_cascade,
                  "fit every template of the page set for every character");
+    app.add_flag("--no-screen", s.no_screen,
+                 "read without the glyph screen: the first reading alone chooses the fits, the "
+                 "ranking alone a character's probabilities");
+    app.add_option("--screen", s.screen,
+                   std::string("glyph screen file (default data/") + kBundledScreen + ")");
+    app.add_option("--screen-sure", s.screen_settings.sure,
+                   "probability at which the glyph screen fits only its best " +
+                       text_of(kScreenSureCharacters) + " characters (default " +
+                       text_of(kScreenSure) + ")")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--screen-mass", s.screen_settings.mass,
+                   "an unsure screen fits its likeliest characters until they hold this share "
+                   "of its probability (default " +
+                       text_of(kScreenMass) + ")")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--screen-most", s.screen_settings.most,
+                   "an unsure screen fits at most this many characters (default " +
+                       text_of(kScreenMost) + ")")
+        ->check(CLI::Range(1, kMaxPageTemplates.value));
+    app.add_option("--screen-doubt", s.screen_settings.doubt,
+                   "below this probability of its best character the screen leaves the fits to "
+                   "the first reading (default " +
+                       text_of(kScreenDoubt) + ")")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--screen-weight", s.screen_settings.weight,
+                   "power of the screen's probability in a character's reading, beside the "
+                   "ranking's; 0 uses the screen for the fits only (default " +
+                       text_of(kScreenWeight) + ")")
+        ->check(CLI::Range(0.0, 100.0));
     app.add_option("--lexicon", s.lexicon,
                    std::string("word list, one word a line (default ") + kLexiconPaths[0] + ")");
     app.add_flag("--no-context", s.no_context, "read every character by its shape alone");
@@ -193,6 +229,9 @@ RunSettings run_settings(const Options& s, const std::string& data_dir) {
         r.prefilter = {};
     else
         r.prefilter = {static_cast<size_t>(s.prefilter), static_cast<size_t>(s.prefilter_doubt)};
+    r.screen = !s.no_screen;
+    r.screen_path = s.screen;
+    r.screen_settings = s.screen_settings;
     if (s.threshold > 0) r.binarise.threshold = s.threshold;
     if (s.sauvola > 0.0) r.binarise.sauvola_factor = s.sauvola;
     r.binarise.deskew = !s.no_deskew;
@@ -204,6 +243,7 @@ RunSettings run_settings(const Options& s, const std::string& data_dir) {
     r.reader.layout = layout_mode(s.layout);
     if (s.dpi > 0.0) r.pdf_dpi = s.dpi;
     r.threads = s.threads;
+    run.jobs = s.jobs;
     run.skip_text = s.skip_text;
     run.tsv = s.tsv;
     run.hocr = s.hocr;

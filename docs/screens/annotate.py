@@ -166,8 +166,8 @@ def annotate_axmatch(sheet, shared, own):
                   int(shared["kProgressRight"]), int(shared["kProgressBottom"]), "right")
     sheet.entry(n, "The progress bar of the frame's templates, as in sqmatch.")
     sheet.legend_y += 6
-    sheet.entry("P", "Pages: after every 25 frames the page is written as PATH-P<n>.png "
-                     "(with --screen=PATH) and the screen is cleared. Without --batch the program "
+    sheet.entry("P", "Pages: after every 25 frames the page is written (--screen=shot.png: "
+                     "shot-P0.png, shot-P1.png, ...) and the screen is cleared. Without --batch the program "
                      "waits for a key after every frame; Escape ends the run.")
 
 

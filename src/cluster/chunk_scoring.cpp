@@ -36,6 +36,11 @@ ChunkScorer<Variant>::ChunkScorer(const RunSetup& setup, int fd, int threads, st
       threads_(threads < 1 ? 1 : threads),
       where_(std::move(where)) {
     for (int t = 0; t < threads_; ++t) spaces_.push_back(std::make_unique<FitWorkspace>());
+    if (setup.ranked) {
+        ranker_.emplace(FrameRanker{setup.model, {}, setup.character_of, setup.set});
+        for (const TemplateRecord& rec : setup.records)
+            ranker_->shapes.push_back(template_shape(rec));
+    }
 }
 
 template <class Variant>
@@ -86,6 +91,10 @@ ChunkResults ChunkScorer<Variant>::score(uint64_t seq, std::span<const FramePlan
             FrameRecognition f = assemble_frame<Variant>(
                 plans[e], library_, ctx_.weights, tables_,
                 [&](size_t k) -> const TemplateScore& { return scores[e][k]; });
+            // The model reads only the templates' outcomes and the frame's
+            // samples: the serial run's candidates, as it ranks them.
+            if (!f.stop && ranker_)
+                rank_by_ranker(*ranker_, plans[e].samples, geo_, Variant::kCandidates, f.outcome);
             r.outcome = std::move(f.outcome);
             r.stop = std::move(f.stop);
         }

@@ -18,6 +18,7 @@
 #include "cluster/frame_result.h"
 #include "cluster/run_setup.h"
 #include "recognition/frame_plan.h"
+#include "recognition/frame_ranker.h"
 #include "recognition/template_library.h"
 #include "recognition/template_scoring.h"
 #include "state/rank_tables.h"
@@ -56,6 +57,7 @@ class ChunkScorer {
     std::string where_;
     std::vector<std::unique_ptr<FitWorkspace>> spaces_;
     RankTables tables_;
+    std::optional<FrameRanker> ranker_;  // with a ranking model
 };
 
 extern template class ChunkScorer<SingleScale>;

@@ -72,9 +72,6 @@ class FarmMaster {
 
     void start() {
         session_.start_screen(DisplayBackend::none, Variant::kProgram);
-        if (session_.options.ranker)
-            throw failure("--ranker is not available in the cluster programs; run " +
-                          std::string(Variant::kProgram) + "\n");
         session_.open(Variant::kCandidates, Variant::kProgram, Variant::kWaitEveryFrame);
         if (Variant::kWaitEveryFrame) show_separator(graphics_);
         share_setup();
@@ -113,6 +110,12 @@ class FarmMaster {
         if (!digest) throw failure(msg::cannot_read_frames(in_.image_path, std::strerror(errno)));
         setup_.image_digest = *digest;
         setup_.origin = process_name(0);
+        if (session_.ranker) {
+            setup_.ranked = true;
+            setup_.model = session_.ranker->model;
+            setup_.character_of = session_.ranker->character_of;
+            setup_.set = session_.ranker->set;
+        }
         const std::vector<uint8_t> bytes = encode_setup(setup_);
         for (int r = 1; r < mpi_.size(); ++r) outbox_.send(r, Tag::setup, bytes);
         shared_ = true;

@@ -41,6 +41,7 @@ void outcome_fields(Io& io, O& o) {
     });
     io.list(o.total_rank, 2, [&](auto& v) { io.field(v); });
     io.list(o.candidates, 2, [&](auto& v) { io.field(v); });
+    io.list(o.probabilities, 4, [&](auto& v) { io.field(v); });
 }
 
 // The results of a chunk on the wire: each frame's outcome, then whether it

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "state/escapes.h"
+
 namespace match {
 namespace {
 
@@ -52,12 +54,8 @@ void append_json_string(std::string& out, std::string_view text) {
         } else if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
+        } else if (const char* escape = short_escape(c)) {
+            out += escape;
         } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));

@@ -4,12 +4,13 @@
 
 #include <cstdio>
 
+#include "platform/terminal_mode.h"
 #include "state/messages.h"
 
 namespace match {
 
 void KeyPrompt::start(bool wanted) {
-    active_ = wanted && ::isatty(STDIN_FILENO) == 1;
+    active_ = wanted && controlling_terminal(STDIN_FILENO);
     in_place_ = ::isatty(STDERR_FILENO) == 1;
 }
 

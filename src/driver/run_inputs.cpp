@@ -9,6 +9,9 @@
 
 #include "driver/numeric_argument.h"
 #include "driver/run_stop.h"
+#include "input/character_list.h"
+#include "input/ink_extent.h"
+#include "input/line_layout.h"
 #include "input/support_extent.h"
 #include "platform/file_identity.h"
 #include "state/capacities.h"
@@ -55,6 +58,7 @@ RunInputs open_inputs(const std::vector<const char*>& args, const Options& optio
     RunInputs in;
     in.support_path = args[1];
     in.image_path = args[3];
+    if (options.ranker) in.model_path = *options.ranker;
     in.in_file.reset(open_file(args[1]));
     if (!in.in_file) throw failure(msg::cannot_open_support(in.support_path));
 
@@ -90,17 +94,37 @@ RunInputs open_inputs(const std::vector<const char*>& args, const Options& optio
 }
 
 FrameRanker load_ranker(const std::string& model_path, const char* program, const RunInputs& in) {
+    FrameRanker ranker;
     try {
-        return load_frame_ranker(model_path, program, in.support_path, in.records);
+        ranker = load_frame_ranker(model_path, program, in.support_path, in.records);
     } catch (const std::runtime_error& e) {
-        throw failure(std::string(e.what()) + "\n");
+        throw failure(msg::shown(e.what()) + "\n");
     }
+    ranker.set = largest_ink_extent(::fileno(in.img_file.get()), in.geo);
+    if (reads_frame_bound_features(ranker.model) &&
+        (in.geo.image_h != kTrainedFrameCols || in.geo.image_v != kTrainedFrameRows)) {
+        std::fputs(
+            msg::model_for_another_frame_size(model_path, kTrainedFrameCols, kTrainedFrameRows,
+                                              in.geo.image_h, in.geo.image_v)
+                .c_str(),
+            stderr);
+        std::fflush(stderr);
+    }
+    return ranker;
+}
+
+std::vector<std::string> input_paths(const RunInputs& in) {
+    std::vector<std::string> paths = {in.support_path, in.image_path,
+                                      character_list_path(in.support_path),
+                                      line_layout_path(in.image_path)};
+    if (!in.model_path.empty()) paths.push_back(in.model_path);
+    return paths;
 }
 
 void refuse_input_as_output(const RunInputs& in, const char* option, const std::string& path) {
-    for (const std::string* input : {&in.support_path, &in.image_path}) {
-        if (same_existing_file(path, *input)) {
-            throw failure(msg::output_names_input(option, path, *input));
+    for (const std::string& input : input_paths(in)) {
+        if (same_existing_file(path, input)) {
+            throw failure(msg::output_names_input(option, path, input));
         }
     }
 }

@@ -22,6 +22,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 struct RunInputs {
     std::string support_path, image_path;
+    std::string model_path;  // --ranker's model; empty without one
     File in_file, img_file;
     std::vector<TemplateRecord> records;
     int16_t AllCharNo = 0;
@@ -38,11 +39,17 @@ struct RunInputs {
 RunInputs open_inputs(const std::vector<const char*>& args, const Options& options,
                       int min_templates);
 
-// The learned ranking of --ranker for the run's templates; refusals are
-// RunStops with their line.
+// The learned ranking of --ranker for the run's templates, with the largest
+// ink extents of the run's frames; refusals are RunStops with their line. A
+// model bound to another frame size than the run's is named in a warning.
 FrameRanker load_ranker(const std::string& model_path, const char* program, const RunInputs& in);
 
-// Refuses an output path that names one of the input files.
+// Every file the run may read, as named: the support file, the frames file,
+// the files beside them (the character list SUPPORT.chars and the line
+// layout FRAMES.lines) and the --ranker model.
+std::vector<std::string> input_paths(const RunInputs& in);
+
+// Refuses an output path that names one of the input files (input_paths).
 void refuse_input_as_output(const RunInputs& in, const char* option, const std::string& path);
 
 // Refuses --screen and --report naming one file.

@@ -14,20 +14,35 @@ namespace match {
 namespace {
 
 // Every page the screen may write, checked before the first frame: none may
-// name an input or the report.
-void refuse_pages_over(const RunInputs& in, const std::string& screen,
-                       const std::optional<std::string>& report) {
-    for (const std::string* input : {&in.support_path, &in.image_path}) {
-        if (const auto page = page_of_screen(*input, screen)) {
+// name an input, the report or the text.
+void refuse_pages_over(const RunInputs& in, const std::string& screen, const Options& options) {
+    for (const std::string& input : input_paths(in)) {
+        if (const auto page = page_of_screen(input, screen)) {
             throw failure(msg::page_names_input(
-                screen, page_png_path(screen, static_cast<int>(*page)), *input));
+                screen, page_png_path(screen, static_cast<int>(*page)), input));
         }
     }
-    if (!report || *report == "-") return;
-    if (const auto page = page_of_screen(*report, screen)) {
-        throw failure(msg::page_names_report(screen, page_png_path(screen, static_cast<int>(*page)),
-                                             *report));
+    const auto page_name = [&](long page) { return page_png_path(screen, static_cast<int>(page)); };
+    if (options.report && *options.report != "-") {
+        if (const auto page = page_of_screen(*options.report, screen))
+            throw failure(msg::page_names_report(screen, page_name(*page), *options.report));
     }
+    if (options.text && *options.text != "-") {
+        if (const auto page = page_of_screen(*options.text, screen))
+            throw failure(
+                msg::page_names_output(screen, page_name(*page), "--text", *options.text));
+    }
+}
+
+// The text file against the inputs and the other outputs, before any
+// output is opened: a refused text never costs an input or the report.
+void refuse_text_path(const RunInputs& in, const Options& options) {
+    if (!options.text || *options.text == "-") return;
+    const std::string& path = *options.text;
+    refuse_input_as_output(in, "--text", path);
+    if (options.report && *options.report != "-")
+        refuse_same_output("--text", path, "--report", *options.report);
+    if (options.screen) refuse_same_output("--text", path, "--screen", *options.screen);
 }
 
 }  // namespace
@@ -37,7 +52,8 @@ void open_outputs(const RunInputs& in, const Options& options, const char* progr
     if (options.screen) refuse_input_as_output(in, "--screen", *options.screen);
     if (options.report) refuse_input_as_output(in, "--report", *options.report);
     if (options.screen && options.report) refuse_same_output(*options.screen, *options.report);
-    if (options.screen && pages) refuse_pages_over(in, *options.screen, options.report);
+    refuse_text_path(in, options);
+    if (options.screen && pages) refuse_pages_over(in, *options.screen, options);
     if (options.screen) screen.set_snapshot_path(*options.screen, in);
     if (!options.report) return;
     if (!report.open(*options.report)) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "driver/json_text.h"
+#include "driver/whole_lines.h"
 #include "state/messages.h"
 
 namespace match {
@@ -105,7 +106,15 @@ void append_characters(std::string& out, const FrameOutcome& f, const ReportForm
     out += ']';
 }
 
-// The candidates and the place sum of each, in the candidates' order.
+// The learned ranking's probability of each candidate, when it ranked them.
+void append_probabilities(std::string& out, const FrameOutcome& f) {
+    if (f.probabilities.empty()) return;
+    out += ",\"probabilities\":";
+    append_float_list(out, f.probabilities);
+}
+
+// The candidates and the place sum of each, in the candidates' order, and
+// with a learned ranking each one's probability.
 std::string candidates_line(const FrameOutcome& f, const ReportForm& form) {
     std::string out;
     append_frame_fields(out, f);
@@ -119,6 +128,7 @@ std::string candidates_line(const FrameOutcome& f, const ReportForm& form) {
     }
     out += ",\"places\":";
     append_int_list<int16_t>(out, std::span<const int16_t>(places));
+    append_probabilities(out, f);
     out += '}';
     return out;
 }
@@ -144,10 +154,7 @@ std::string frame_line(const FrameOutcome& f, const ReportForm& form) {
     out += ",\"candidates\":";
     append_int_list<int16_t>(out, f.candidates);
     append_characters(out, f, form);
-    if (!f.probabilities.empty()) {
-        out += ",\"probabilities\":";
-        append_float_list(out, f.probabilities);
-    }
+    append_probabilities(out, f);
     out += '}';
     return out;
 }
@@ -191,27 +198,14 @@ void RunReport::write(const std::string& line) {
     if (out_ == nullptr || failed_) return;
     // One write call per line, past the stream's buffer (a frame line can be
     // larger): a run killed between two lines leaves only whole lines.
+    // A line cut short (a full disk, a size limit) is taken back, so the
+    // report ends with its last whole line.
     std::string text;
     text.reserve(line.size() + 1);
     text += line;
     text += '\n';
-    int failure = std::fflush(out_) == 0 ? 0 : errno;  // whatever the stream holds goes first
-    const int fd = fileno(out_);
-    const off_t line_start = ::lseek(fd, 0, SEEK_CUR);  // -1 on a pipe or terminal
-    for (size_t done = 0; failure == 0 && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            failure = n < 0 ? errno : EIO;
-        else
-            done += static_cast<size_t>(n);
-    }
-    if (failure != 0) {
-        // A line cut short (a full disk, a size limit) is taken back, so the
-        // report ends with its last whole line.
-        if (line_start >= 0) static_cast<void>(::ftruncate(fd, line_start));
+    if (const int failure = write_whole_line(out_, text); failure != 0)
         failed_ = match::failure(msg::cannot_write_report(path_, std::strerror(failure)));
-    }
 }
 
 }  // namespace match

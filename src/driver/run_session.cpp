@@ -38,6 +38,7 @@ int RunSession::close(RunStop stop, int64_t frames_shown, bool pages) {
     std::fflush(stdout);
     end_report(report, stop, frames_shown);
     if (!report.active()) empty_stale_report(options, args, pages);
+    if (!characters.text.active()) empty_stale_text(options, args, pages);
     keyboard.restore();
     return stop.status;
 }

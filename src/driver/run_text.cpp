@@ -8,6 +8,7 @@
 
 #include "driver/progress_line.h"
 #include "driver/run_stop.h"
+#include "driver/whole_lines.h"
 #include "input/character_list.h"
 #include "input/line_layout.h"
 #include "input/utf8.h"
@@ -84,20 +85,19 @@ void RunText::end_lines_before(int64_t frame) {
 
 void RunText::end_line() {
     line_ += '\n';
-    if (!error_ && (std::fputs(line_.c_str(), out_) < 0 || std::fflush(out_) != 0))
-        error_ = failure(msg::cannot_write_text(path_, std::strerror(errno)));
+    if (!error_) {
+        if (const int failure = write_whole_line(out_, line_); failure != 0)
+            error_ = match::failure(msg::cannot_write_text(path_, std::strerror(failure)));
+    }
     line_.clear();
 }
 
 void open_text(const RunInputs& in, const Options& options, RunText& text) {
     if (!options.text) return;
     const std::string& path = *options.text;
-    if (path != "-") {
-        refuse_input_as_output(in, "--text", path);
-        if (options.report && *options.report != "-")
-            refuse_same_output("--text", path, "--report", *options.report);
-        if (options.screen) refuse_same_output("--text", path, "--screen", *options.screen);
-    } else if (options.report && *options.report == "-") {
+    // A text file's path was checked against the inputs and the other
+    // outputs before the report was opened (open_outputs).
+    if (path == "-" && options.report && *options.report == "-") {
         throw failure(msg::text_and_report_on_stdout());
     }
     std::vector<int64_t> layout;

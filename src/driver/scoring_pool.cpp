@@ -19,8 +19,11 @@ void ScoringPool::submit(std::shared_ptr<FrameJob> job) {
     bool wake = false;
     job->scores.resize(job->plan.fitted.size());
     job->done.assign(job->plan.fitted.size(), 0);
+    job->unit.assign(job->plan.fitted.size(), 0);
+    job->doubled.assign(job->plan.fitted.size(), 0);
     {
         std::lock_guard lock(m_);
+        unclaimed_ += job->plan.fitted.size();
         jobs_.push_back(std::move(job));
         unclaimed = unclaimed_units();
         wake = idle_ > 0;
@@ -35,7 +38,7 @@ template <class Done>
 void ScoringPool::await(FrameJob& job, size_t awaited, std::unique_lock<std::mutex>& lock,
                         ScoringSpace& ws, Done&& done) {
     while (!done()) {
-        if (std::shared_ptr<FrameJob> open = open_job()) {
+        if (FrameJob* open = open_job()) {
             run_one(*open, lock, ws);
             continue;
         }
@@ -75,24 +78,29 @@ const ModelRanking& ScoringPool::ranking(FrameJob& job, ScoringSpace& ws) {
 
 void ScoringPool::retire() {
     std::lock_guard lock(m_);
+    if (jobs_.front()->running > 0) retired_.push_back(std::move(jobs_.front()));
     jobs_.pop_front();
+    if (open_from_ > 0) --open_from_;
 }
 
+// The threads end first: a score still running holds its job by reference.
 void ScoringPool::stop() {
     {
         std::lock_guard lock(m_);
         stopping_ = true;
-        jobs_.clear();
     }
     work_cv_.notify_all();
     for (std::thread& t : threads_) t.join();
     threads_.clear();
+    std::lock_guard lock(m_);
+    jobs_.clear();
+    retired_.clear();
+    open_from_ = 0;
+    unclaimed_ = 0;
 }
 
 size_t ScoringPool::unclaimed_units() const {
-    size_t templates = 0;
-    for (const auto& job : jobs_) templates += job->plan.fitted.size() - job->next;
-    return (templates + 1) / 2;
+    return (unclaimed_ + 1) / 2;
 }
 
 void ScoringPool::start_workers(size_t unclaimed) {
@@ -112,14 +120,14 @@ void ScoringPool::start_workers(size_t unclaimed) {
     }
 }
 
-void ScoringPool::compute(FrameJob& job, size_t k, size_t n, FitWorkspace& ws) {
-    const GroupScores scores = variant_.score(job.plan, ctx_, k, n, ws);
-    for (size_t i = 0; i < n; ++i) job.scores[k + i] = scores[i];
-}
-
-std::shared_ptr<FrameJob> ScoringPool::open_job() const {
-    for (const auto& job : jobs_)
-        if (job->next < job->plan.fitted.size()) return job;
+// Jobs are claimed in the order they came: every job before open_from_ is
+// claimed whole, so the search starts there and moves it on.
+FrameJob* ScoringPool::open_job() {
+    if (stopping_) return nullptr;
+    for (; open_from_ < jobs_.size(); ++open_from_) {
+        FrameJob& job = *jobs_[open_from_];
+        if (job.next < job.plan.fitted.size()) return &job;
+    }
     return nullptr;
 }
 
@@ -127,11 +135,48 @@ void ScoringPool::run_one(FrameJob& job, std::unique_lock<std::mutex>& lock, Sco
     const size_t k = job.next;
     const size_t count = std::min(fit_group_size(ctx_, ws.fit), job.plan.fitted.size() - k);
     job.next += count;
+    job.unit[k] = static_cast<uint8_t>(count);
+    unclaimed_ -= count;
     if (idle_ > 0 && open_job() != nullptr) work_cv_.notify_one();
+    score_unit(job, k, count, lock, ws);
+}
+
+bool ScoringPool::double_straggler(std::unique_lock<std::mutex>& lock, ScoringSpace& ws) {
+    if (stopping_ || jobs_.empty()) return false;
+    FrameJob& job = *jobs_.front();
+    for (size_t k = 0; k < job.next; k += job.unit[k]) {
+        if (job.done[k] != 0 || job.doubled[k] != 0) continue;
+        job.doubled[k] = 1;
+        score_unit(job, k, job.unit[k], lock, ws);
+        return true;
+    }
+    return false;
+}
+
+void ScoringPool::score_unit(FrameJob& job, size_t k, size_t count,
+                             std::unique_lock<std::mutex>& lock, ScoringSpace& ws) {
+    ++job.running;
     lock.unlock();
-    compute(job, k, count, ws.fit);
+    GroupScores scores = variant_.score(job.plan, ctx_, k, count, ws.fit);
     lock.lock();
-    for (size_t i = k; i < k + count; ++i) job.done[i] = 1;
+    if (--job.running == 0 && !retired_.empty()) {
+        // A retired job is let go by its last scoring; its end waits for the lock's release.
+        const auto at = std::find_if(retired_.begin(), retired_.end(),
+                                     [&](const auto& r) { return r.get() == &job; });
+        if (at != retired_.end()) {
+            std::shared_ptr<FrameJob> gone = std::move(*at);
+            retired_.erase(at);
+            lock.unlock();
+            gone.reset();
+            lock.lock();
+            return;
+        }
+    }
+    if (job.done[k] != 0) return;  // the other copy was first
+    for (size_t i = 0; i < count; ++i) {
+        job.scores[k + i] = std::move(scores[i]);
+        job.done[k + i] = 1;
+    }
     job.finished += count;
     if (awaited_.job == &job && awaited_.k >= k && awaited_.k < k + count) done_cv_.notify_one();
     if (job.finished < job.plan.fitted.size()) return;
@@ -179,12 +224,15 @@ void ScoringPool::assemble(FrameJob& job, RankTables& tables) {
 void ScoringPool::work(ScoringSpace& ws) {
     std::unique_lock lock(m_);
     for (;;) {
-        std::shared_ptr<FrameJob> job;
+        FrameJob* job = nullptr;
         ++idle_;
         work_cv_.wait(lock, [&] { return stopping_ || (job = open_job()) != nullptr; });
         --idle_;
         if (stopping_) return;
         run_one(*job, lock, ws);
+        // Nothing left to claim: a copy of a unit the driver waits on.
+        while (open_job() == nullptr && double_straggler(lock, ws)) {
+        }
     }
 }
 

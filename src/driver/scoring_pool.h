@@ -7,7 +7,11 @@
 // frame too, so the model runs beside the fits rather than after them. In a
 // run that shows nothing between templates, that thread assembles and ranks
 // the whole frame and formats its report line, so the driver only writes it:
-// with many threads its serial work per frame is what bounds the run.
+// with many threads its serial work per frame is what bounds the run. A
+// worker that finds nothing left to claim scores a second copy of a unit of
+// the oldest frame (the one the driver shows next) still under way: when
+// the thread that claimed it is kept off the processor, the copy lets the
+// driver go on. Both copies give the same bits; the first to finish counts.
 // The variant reaches the pool only as a ScoringVariant: its scoring call
 // and its candidate count.
 #pragma once
@@ -44,9 +48,13 @@ struct FrameJob {
     FramePlan plan;
     std::vector<TemplateScore> scores;  // one per fitted template, valid once done
     std::vector<uint8_t> done;          // under the pool's lock
-    size_t next = 0;                    // first unclaimed, under the pool's lock
-    size_t finished = 0;                // scores done, under the pool's lock
-    bool ranked = false;                // ranking holds the model's order, under the lock
+    // The size of the unit claimed at each start, and whether a second copy
+    // of it is under way; under the lock.
+    std::vector<uint8_t> unit, doubled;
+    int running = 0;      // scorings under way, under the lock
+    size_t next = 0;      // first unclaimed, under the pool's lock
+    size_t finished = 0;  // scores done, under the pool's lock
+    bool ranked = false;  // ranking holds the model's order, under the lock
     ModelRanking ranking;
     int32_t column = 0;      // its place among the frames shown
     bool assembled = false;  // recognition (and line) hold the frame, under the lock
@@ -125,14 +133,21 @@ class ScoringPool {
     // Starts fewer when the system will not give more threads or memory:
     // the scores never depend on their number, and the driver scores too.
     void start_workers(size_t unclaimed);
-    // Templates k .. k + n, fitted side by side when more than one.
-    void compute(FrameJob& job, size_t k, size_t n, FitWorkspace& ws);
+    // The claimed unit at k of the job scored unlocked (a second copy when
+    // doubling it), then, unless the other copy was first, its scores given
+    // and marked done, and the frame assembled or ranked after its last.
+    void score_unit(FrameJob& job, size_t k, size_t n, std::unique_lock<std::mutex>& lock,
+                    ScoringSpace& ws);
+    // A unit of the oldest job claimed, not done and not doubled: marked
+    // doubled and scored again. False when there is none. Under the lock.
+    bool double_straggler(std::unique_lock<std::mutex>& lock, ScoringSpace& ws);
     // Awaits `awaited` of the job until done() holds, scoring meanwhile.
     template <class Done>
     void await(FrameJob& job, size_t awaited, std::unique_lock<std::mutex>& lock, ScoringSpace& ws,
                Done&& done);
-    // The oldest job with an unclaimed template; null when there is none.
-    std::shared_ptr<FrameJob> open_job() const;
+    // The oldest job with an unclaimed template; null when there is none or
+    // the pool stops. Under the lock.
+    FrameJob* open_job();
     // Claims the job's next template (the next group, when the fit runs
     // groups), scores it unlocked, marks it done.
     void run_one(FrameJob& job, std::unique_lock<std::mutex>& lock, ScoringSpace& ws);
@@ -158,6 +173,10 @@ class ScoringPool {
     std::mutex m_;
     std::condition_variable work_cv_, done_cv_;
     std::deque<std::shared_ptr<FrameJob>> jobs_;
+    // Retired jobs whose losing copy of a doubled unit is still running.
+    std::vector<std::shared_ptr<FrameJob>> retired_;
+    size_t open_from_ = 0;  // jobs before it are claimed whole
+    size_t unclaimed_ = 0;  // fitted templates not yet claimed, over all jobs
     struct Awaited {
         const FrameJob* job = nullptr;
         size_t k = 0;

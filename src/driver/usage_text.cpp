@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "state/messages.h"
 #include "state/version.h"
 
 namespace match {
 
-void print_usage(const char* program) {
+void print_usage(const char* invoked) {
+    const std::string shown = msg::shown(invoked);
+    const char* program = shown.c_str();
     std::printf("Description : %s use thinned ORVELIA use voronoi algorithm\n\n", program);
     std::printf("Usage : %s support char_num image image_h image_v out_file\n\n", program);
     std::printf("Arguments :\n");
@@ -52,7 +56,8 @@ int command_line_status(const ParsedCommandLine& cl, const std::optional<RunStop
     }
     if (cl.options.version) {
         const char* slash = std::strrchr(program, '/');
-        std::printf("%s %s\n", slash != nullptr ? slash + 1 : program, kVersion);
+        std::printf("%s %s\n", msg::shown(slash != nullptr ? slash + 1 : program).c_str(),
+                    kVersion);
         return 0;
     }
     if (cl.options.help) {

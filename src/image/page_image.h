@@ -28,7 +28,9 @@ struct InkPage {
 // path, the page and the reason (undecodable, larger than kMaxPagePixels).
 InkPage read_ink_page(const std::string& path, int index, const BinariseOptions& options);
 
-// A grey page made ink; path and index name it in a refusal.
-InkPage ink_page(PIX* grey, const BinariseOptions& options, const std::string& path, int index);
+// A grey page made ink; path and index name it in a refusal. pool: the
+// binarisation's threads (none: one), the same ink with any.
+InkPage ink_page(PIX* grey, const BinariseOptions& options, const std::string& path, int index,
+                 WorkerPool* pool = nullptr);
 
 }  // namespace match

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 
 #include "platform/terminal_mode.h"
 
@@ -19,8 +20,22 @@ constexpr std::array kStopSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr std::array kFatalSignals = {SIGABRT};
 // Ctrl-Z and the continue after it (fg, bg).
 constexpr std::array kJobSignals = {SIGTSTP, SIGCONT};
+// SIGXFSZ: a write past the file size limit (ulimit -f) then fails with
+// EFBIG instead of ending the process mid-line, and the line is taken back
+// as on a full disk.
+constexpr std::array kIgnoredSignals = {SIGXFSZ};
 
 volatile std::sig_atomic_t stop_flag = 0;
+// When the first stop came (CLOCK_MONOTONIC, whole milliseconds), and the
+// stop that ends the process once the abort has had its grace.
+volatile std::sig_atomic_t first_stop_ms = 0;
+volatile std::sig_atomic_t deferred_signal = 0;
+// A second stop this soon after the first (as `timeout` and supervisors
+// send them, a few milliseconds apart) is the same request: the abort under
+// way finishes its writes, and the second stop ends the process only if the
+// abort has not ended it this long after it came.
+constexpr int kStopGraceMs = 1000;
+constexpr unsigned kDeferredEndSeconds = 1;
 
 // The handlers in place before ours, put back by the last remove call.
 struct PreviousHandlers {
@@ -28,6 +43,7 @@ struct PreviousHandlers {
     std::array<struct sigaction, kStopSignals.size()> stop{};
     std::array<struct sigaction, kFatalSignals.size()> fatal{};
     std::array<struct sigaction, kJobSignals.size()> job{};
+    std::array<struct sigaction, kIgnoredSignals.size()> ignored{};
 };
 PreviousHandlers previous;
 
@@ -39,12 +55,37 @@ void take_default_action(int signal_number) {
     raise(signal_number);  // delivered as soon as the handler returns
 }
 
-// A second stop ends the process at once; a broken pipe never does, as the
-// closing steps may meet it again while printing.
+// Milliseconds of the monotonic clock, wrapped to what a sig_atomic_t holds.
+std::sig_atomic_t now_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::sig_atomic_t>((t.tv_sec % 1000000) * 1000 + t.tv_nsec / 1000000);
+}
+
+// The deferred second stop, when the abort is still not done.
+extern "C" void on_deferred_end(int) {
+    take_default_action(deferred_signal);
+}
+
+// A second stop ends the process at once, or, when it comes within the
+// grace of the first, a moment later unless the abort has ended by then; a
+// broken pipe never does, as the closing steps may meet it again while
+// printing.
 extern "C" void on_stop_signal(int signal_number) {
     const int saved_errno = errno;
     restore_terminal_mode();
-    if (stop_flag && signal_number != SIGPIPE) take_default_action(signal_number);
+    if (stop_flag && signal_number != SIGPIPE) {
+        if (now_ms() - first_stop_ms >= kStopGraceMs) take_default_action(signal_number);
+        if (deferred_signal == 0) {
+            deferred_signal = signal_number;
+            struct sigaction action {};
+            action.sa_handler = on_deferred_end;
+            sigemptyset(&action.sa_mask);
+            sigaction(SIGALRM, &action, nullptr);
+            alarm(kDeferredEndSeconds);
+        }
+    }
+    if (!stop_flag) first_stop_ms = now_ms();
     stop_flag = 1;
     errno = saved_errno;
 }
@@ -114,6 +155,8 @@ void install_signal_handlers() {
         install(kFatalSignals[i], on_fatal_signal, previous.fatal[i]);
     for (std::size_t i = 0; i < kJobSignals.size(); ++i)
         install(kJobSignals[i], on_job_signal, previous.job[i]);
+    for (std::size_t i = 0; i < kIgnoredSignals.size(); ++i)
+        install(kIgnoredSignals[i], SIG_IGN, previous.ignored[i]);
 }
 
 void remove_signal_handlers() {
@@ -124,6 +167,8 @@ void remove_signal_handlers() {
         sigaction(kFatalSignals[i], &previous.fatal[i], nullptr);
     for (std::size_t i = 0; i < kJobSignals.size(); ++i)
         sigaction(kJobSignals[i], &previous.job[i], nullptr);
+    for (std::size_t i = 0; i < kIgnoredSignals.size(); ++i)
+        sigaction(kIgnoredSignals[i], &previous.ignored[i], nullptr);
 }
 
 bool stop_requested() {

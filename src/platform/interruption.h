@@ -1,7 +1,11 @@
 // SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE turned into a request to
 // stop: the handlers put the terminal back and raise a process-wide flag that
 // the keyboard reports; a second such signal (but SIGPIPE) ends the process
-// at once. SIGABRT puts the terminal back and then takes its usual course.
+// at once, but for one within a second of the first (two senders, or one
+// that sends twice): that one ends the process a second later, unless the
+// abort under way, whose writes it leaves alone, has ended it by then.
+// SIGABRT puts the terminal back and then takes its usual course. SIGXFSZ
+// is ignored, so that a write past the file size limit fails (EFBIG).
 // Ctrl-Z (SIGTSTP) puts the terminal back and stops; SIGCONT makes it raw
 // again when the process is back in the foreground. Also owns
 // the one wait for input that such a signal always ends, with no window for

@@ -39,7 +39,12 @@ int byte_within(int timeout_ms) {
 }  // namespace
 
 // Handlers first: a Ctrl-C from the moment the terminal is raw finds them.
-Keyboard::Keyboard(bool keys) : terminal_(keys && isatty(kInput) == 1), input_ended_(!keys) {
+// A terminal on standard input that is not the controlling one is no source
+// of keys: read in its line-by-line mode it would hold every key until a
+// line end, so the run goes on as with no keys (a batch run's waits).
+Keyboard::Keyboard(bool keys)
+    : terminal_(keys && controlling_terminal(kInput)),
+      input_ended_(!keys || (isatty(kInput) == 1 && !terminal_)) {
     install_signal_handlers();
     if (terminal_) raw_ = enter_raw_mode(kInput);
 }

@@ -28,8 +28,9 @@ class KeySource {
 class Keyboard {
   public:
     // Installs the signal handlers; with keys, makes a terminal on standard
-    // input raw. Without keys the terminal keeps its modes and kbhit/getch
-    // see only the source and the stop signals.
+    // input raw. Without keys, or when standard input is a terminal that is
+    // not the process's controlling one, the terminal keeps its modes and
+    // kbhit/getch see only the source and the stop signals.
     explicit Keyboard(bool keys = true);
     ~Keyboard();  // restores the terminal
     Keyboard(const Keyboard&) = delete;

@@ -79,6 +79,11 @@ bool put_back() {
 
 }  // namespace
 
+bool controlling_terminal(int fd) {
+    // On a terminal that is not the caller's controlling one this fails (ENOTTY).
+    return isatty(fd) == 1 && tcgetpgrp(fd) != -1;
+}
+
 bool enter_raw_mode(int fd) {
     SignalsBlocked blocked;
     termios current{};

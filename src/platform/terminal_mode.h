@@ -7,6 +7,12 @@
 
 namespace match {
 
+// fd is a terminal, and the process's controlling terminal. A terminal that
+// is not (a run started with setsid, whose standard input is still the
+// terminal) sends the process no stop keys, and its line-by-line mode is
+// not the process's to change: it serves as no terminal at all.
+bool controlling_terminal(int fd);
+
 // Asks for raw mode on the terminal fd. While the process is in the
 // terminal's foreground group the mode is saved (first time only) and made
 // raw now; otherwise on the first resume_terminal_mode() that finds it there.

@@ -50,10 +50,23 @@ FrameRanker load_frame_ranker(const std::string& model_path, std::string_view pr
     return r;
 }
 
+bool reads_frame_bound_features(const RankingModel& model) {
+    const auto bound = [](int16_t feature) {
+        const std::string_view name = kFeatureNames[static_cast<size_t>(feature)];
+        return std::find(kFrameBoundFeatures.begin(), kFrameBoundFeatures.end(), name) !=
+               kFrameBoundFeatures.end();
+    };
+    for (const auto& [feature, weight] : model.weights)
+        if (bound(feature)) return true;
+    for (const TreeNode& node : model.nodes)
+        if (node.feature >= 0 && bound(node.feature)) return true;
+    return false;
+}
+
 void rank_by_ranker(const FrameRanker& ranker, const FrameSamples& f, const FrameGeometry& geo,
                     int count, FrameOutcome& out) {
     const std::vector<FeatureRow> rows =
-        ranking_features(out.templates, ranker.shapes, frame_facts(f, geo));
+        ranking_features(out.templates, ranker.shapes, frame_facts(f, geo, ranker.set));
     ModelRanking m = rank_by_model(ranker.model, rows, ranker.character_of, count);
     out.candidates = std::move(m.candidates);
     out.probabilities = std::move(m.probabilities);

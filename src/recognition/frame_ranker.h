@@ -21,7 +21,15 @@ struct FrameRanker {
     RankingModel model;
     std::vector<TemplateShape> shapes;  // of each template read
     std::vector<int32_t> character_of;  // number of each template's character
+    InkExtent set;  // the largest ink extents of the run's frames (0: the frame size)
 };
+
+// The frame size every model that reads a frame-bound feature
+// (kFrameBoundFeatures) was trained on: training/train-ranker's frames.
+inline constexpr int32_t kTrainedFrameCols = 64, kTrainedFrameRows = 64;
+
+// Whether the model reads a feature that depends on the frame size.
+bool reads_frame_bound_features(const RankingModel& model);
 
 // Throws std::runtime_error with one line when the model cannot be read or
 // was trained for another program or template set, or when the support

@@ -13,6 +13,7 @@ constexpr int kEnergy = 0, kPlace = kCriteria, kStandard = 2 * kCriteria;
 constexpr int kSingle = 3 * kCriteria, kGap = kSingle + 16, kPlaceSum = kGap + kCriteria;
 constexpr int kPlaceSumRank = kPlaceSum + 1, kZSum = kPlaceSum + 2;
 constexpr int kMiss = kZSum + 1, kMissKinds = 5;
+constexpr int kSetShare = kMiss + 2 * kMissKinds;
 constexpr double kFarLimit = 0.125;  // of the unit box: about a sample spacing
 constexpr std::array<int, kCriteria> kSumWeights = {3, 3, 3, 0, 0, 0, 1, 1, 1};
 
@@ -85,6 +86,13 @@ void set_single(FeatureRow& row, const TemplateOutcome& t, const TemplateShape& 
         static_cast<double>(t.index),
     };
     for (int i = kSingle; i < kGap; ++i) row[i] = static_cast<float>(values[i - kSingle]);
+    const double set_rows = ratio(frame.ink_rows, frame.set_rows);
+    const double set_cols = ratio(frame.ink_cols, frame.set_cols);
+    const double set_values[kFeatureCount - kSetShare] = {set_rows, set_cols, set_rows - shape_rows,
+                                                          set_cols - shape_cols,
+                                                          log_ratio(set_rows, shape_rows)};
+    for (int i = kSetShare; i < kFeatureCount; ++i)
+        row[i] = static_cast<float>(set_values[i - kSetShare]);
 }
 
 // zgap, the place sum and the sum of z, from the rows' places and z.
@@ -202,6 +210,11 @@ const std::array<std::string_view, kFeatureCount> kFeatureNames = {
     "shape_miss_gap",
     "ink_far_gap",
     "template_far_gap",
+    "ink_rows_set",
+    "ink_cols_set",
+    "rows_set_gap",
+    "cols_set_gap",
+    "rows_set_log_gap",
 };
 
 TemplateShape template_shape(const TemplateRecord& record) {
@@ -221,13 +234,15 @@ TemplateShape template_shape(const TemplateRecord& record) {
             shape_map(points)};
 }
 
-FrameFacts frame_facts(const FrameSamples& f, const FrameGeometry& geo) {
+FrameFacts frame_facts(const FrameSamples& f, const FrameGeometry& geo, InkExtent set) {
     std::vector<std::pair<double, double>> points;
     points.reserve(static_cast<size_t>(f.pattern_no()));
     for (size_t k = 0; k + 1 < f.input_data.size(); k += 2)
         points.emplace_back(f.input_data[k], f.input_data[k + 1]);
     FrameFacts facts{f.pattern_no(), geo.image_v, geo.image_h, f.image_width, f.image_height, {}};
     facts.map = shape_map(points);
+    facts.set_rows = set.rows > 0 ? set.rows : geo.image_v;
+    facts.set_cols = set.cols > 0 ? set.cols : geo.image_h;
     return facts;
 }
 

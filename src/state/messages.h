@@ -1,7 +1,10 @@
 // Every message that ends a run, in one place: what each program prints on
 // standard output (and the report's end line repeats) when it stops, each
 // with its line end. Kept together so that the wording stays one voice and
-// a change of a text is a change of this file alone.
+// a change of a text is a change of this file alone. Every name a message
+// shows (a path, an option's word, a text another library composed) passes
+// through shown(), so that a name's control characters never reach the
+// terminal as such.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +13,11 @@
 #include <string_view>
 
 namespace match::msg {
+
+// The name as messages show it: each control character (below U+0020,
+// U+007F, and U+0080 to U+009F in UTF-8) as \n, \t, \r or \xNN for each
+// of its bytes; any other name as it is.
+std::string shown(std::string_view name);
 
 // The command line's refusals. refused_command_line makes the printed line
 // of a reason, which names the option, the value and what it takes.
@@ -42,6 +50,9 @@ std::string page_names_input(const std::string& screen, const std::string& page,
                              const std::string& input);
 std::string page_names_report(const std::string& screen, const std::string& page,
                               const std::string& report);
+// The same for another output, named by its option (--text).
+std::string page_names_output(const std::string& screen, const std::string& page,
+                              const std::string& option, const std::string& path);
 std::string report_in_use(const std::string& path);
 std::string cannot_open_report(const std::string& path);
 std::string graphics_failed(const std::string& why);
@@ -76,6 +87,8 @@ std::string warning(const std::string& what);
 std::string screen_full(int32_t columns);
 std::string support_runs_short(const std::string& path, int held, int char_no);
 std::string report_without_characters(const std::string& trouble);
+std::string model_for_another_frame_size(const std::string& model, int32_t trained_cols,
+                                         int32_t trained_rows, int32_t cols, int32_t rows);
 std::string text_on_one_line(const std::string& layout, int64_t counted, const std::string& frames,
                              int64_t held);
 std::string text_and_report_on_stdout();

@@ -41,6 +41,50 @@ TEST(OutputFailure, AReportThatCannotBeWrittenFailsTheRun) {
     }
 }
 
+// Past the file size limit (ulimit -f) a write fails as on a full disk: the
+// line that did not fit is taken back, the run ends with the message and
+// status 255, not killed by SIGXFSZ with a line cut short.
+TEST(OutputFailure, TheFileSizeLimitEndsTheRunWithWholeLines) {
+    const std::string data = std::string(MATCH_SOURCE_DIR) + "/data";
+    const std::string dir = make_temp_dir();
+    std::string frames, layout;
+    for (int i = 0; i < 8; ++i) frames += read_file(data + "/liberation-serif.frames");
+    for (int line = 0; line < 99; ++line) layout += "5\n";  // 6 bytes a line
+    write_file(dir + "/f.frames", frames);
+    write_file(dir + "/f.frames.lines", layout + "1\n");
+    write_file(dir + "/m.support", read_file(data + "/mixed.support"));
+    write_file(dir + "/m.support.chars", read_file(data + "/mixed.support.chars"));
+    struct Case {
+        const char* program;
+        const char* output;
+        const char* file;
+        int blocks;  // the limit in 512-byte blocks
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sqmatch", "--report=r.jsonl", "r.jsonl", 24,
+         "cannot write report file r.jsonl: File too large\n"},
+        {"axmatch", "--report=r.jsonl", "r.jsonl", 40,
+         "cannot write report file r.jsonl: File too large\n"},
+        {"sqmatch", "--text=t.txt", "t.txt", 1, "cannot write text file t.txt: File too large\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string command = "ulimit -f " + std::to_string(c.blocks) + "; exec '" +
+                                    program_path(c.program) + "' --batch --display=none --seed=1 " +
+                                    c.output + " m.support 62 f.frames 64 64 out 4";
+        const ProcessResult r = run_process({"/bin/sh", "-c", command}, "", dir);
+        const std::string label = std::string(c.program) + " " + c.output;
+        EXPECT_EQ(r.status, 255) << label;
+        EXPECT_EQ(r.out, c.message) << label;
+        const std::string written = read_file(dir + "/" + c.file);
+        ASSERT_FALSE(written.empty()) << label;
+        EXPECT_EQ(written.back(), '\n') << label << ": a line cut short";
+        EXPECT_LE(written.size(), static_cast<size_t>(c.blocks) * 512) << label;
+        EXPECT_GT(written.size() + 8200, static_cast<size_t>(c.blocks) * 512) << label;
+        std::remove((dir + "/" + c.file).c_str());
+    }
+}
+
 TEST(OutputFailure, ScreenAndReportMayNotNameOneFile) {
     const Folder f;
     struct Case {

@@ -1,6 +1,7 @@
 // --report-detail=candidates: per frame only the frame's fields, its
-// candidates and their place sums, each the same as the full report's; the
-// run line says which form the report has; the full form stays the default.
+// candidates and their place sums (and with --ranker the model's
+// probabilities), each the same as the full report's; the run line says
+// which form the report has; the full form stays the default.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,51 @@ TEST(ReportDetail, CandidatesLineHoldsTheFrameItsCandidatesAndTheirPlaces) {
               "{\"frame\":7,\"column\":2,\"samples\":31,\"center\":[12.5,3.25],"
               "\"candidates\":[1,3,2],\"places\":[12,25,30]}");
     EXPECT_EQ(frame_line(f), frame_line(f, {ReportDetail::full, {}}));
+    f.probabilities = {0.5f, 0.25f, 0.125f};
+    EXPECT_EQ(frame_line(f, {ReportDetail::candidates, {}}),
+              "{\"frame\":7,\"column\":2,\"samples\":31,\"center\":[12.5,3.25],"
+              "\"candidates\":[1,3,2],\"places\":[12,25,30],\"probabilities\":[0.5,0.25,0.125]}");
+}
+
+// With a ranking model the lean record keeps each candidate's probability,
+// the full record's.
+TEST(ReportDetail, CandidatesReportKeepsTheModelsProbabilities) {
+    const std::string dir = make_temp_dir();
+    const std::string data = std::string(MATCH_SOURCE_DIR) + "/data";
+    struct Case {
+        const char* program;
+        const char* model;
+        const char* search_range;
+    };
+    for (const Case& c :
+         {Case{"sqmatch", "sqmatch.model", "4"}, Case{"axmatch", "axmatch.model", "6"}}) {
+        std::vector<json> reports[2];
+        for (const int k : {0, 1}) {
+            const std::string path = dir + "/r" + std::to_string(k) + ".jsonl";
+            std::vector<std::string> args = {
+                program_path(c.program), "--batch",
+                "--display=none",        "--seed=3",
+                "--report=" + path,      "--ranker=" + data + "/" + c.model};
+            if (k == 1) args.push_back("--report-detail=candidates");
+            for (const std::string& a :
+                 {data + "/mixed.support", std::string("62"), data + "/liberation-sans.frames",
+                  std::string("64"), std::string("64"), std::string("out"),
+                  std::string(c.search_range)})
+                args.push_back(a);
+            const ProcessResult r = run_process(args);
+            ASSERT_EQ(r.status, 0) << c.program << r.out;
+            reports[k] = report_records(read_file(path));
+        }
+        ASSERT_EQ(reports[0].size(), 64u) << c.program;
+        ASSERT_EQ(reports[1].size(), 64u) << c.program;
+        for (size_t i = 1; i + 1 < reports[0].size(); ++i) {
+            const json& full = reports[0][i];
+            const json& cut = reports[1][i];
+            ASSERT_TRUE(cut.contains("probabilities")) << c.program << " line " << i;
+            EXPECT_EQ(cut.at("probabilities"), full.at("probabilities")) << c.program << i;
+            EXPECT_EQ(cut.at("candidates"), full.at("candidates")) << c.program << i;
+        }
+    }
 }
 
 TEST(ReportDetail, IsParsedAndRefusedByName) {

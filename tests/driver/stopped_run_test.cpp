@@ -171,6 +171,44 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"SqmatchBrokenPipeMidRun", "sqmatch", SIGPIPE, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Two stop signals close together, as `timeout` and some supervisors send
+// them: the abort the first began finishes its writes (the report's end
+// record, the text, the screen) whatever the second is.
+TEST(TwoStopSignals, CloseTogetherStillEndAsOneAbort) {
+    struct Case {
+        int first, second;
+        int gap_us;  // between them
+    };
+    const Case cases[] = {
+        {SIGTERM, SIGTERM, 0},  {SIGTERM, SIGTERM, 2000}, {SIGINT, SIGTERM, 1000},
+        {SIGHUP, SIGHUP, 5000}, {SIGTERM, SIGINT, 300},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.first) + " then " + std::to_string(c.second) +
+                                  " after " + std::to_string(c.gap_us) + " us";
+        const LongRun in;
+        std::string chars;
+        for (int t = 0; t < kTemplates; ++t)
+            chars += std::string(1, static_cast<char>('A' + t % 26)) + "\n";
+        write_file(in.dir + "/t.sup.chars", chars);
+        std::vector<std::string> argv = in.argv("sqmatch", true);
+        argv.insert(argv.begin() + 1, "--text=" + in.dir + "/t.txt");
+        PtyProcess run(argv, in.dir);
+        ASSERT_TRUE(run.wait_for_lines(in.report, 4)) << label;
+        ASSERT_EQ(kill(run.pid(), c.first), 0);
+        if (c.gap_us > 0) usleep(static_cast<useconds_t>(c.gap_us));
+        ASSERT_EQ(kill(run.pid(), c.second), 0);
+        EXPECT_EQ(run.wait(), 255) << label;
+        const std::vector<json> lines = in.lines();
+        ASSERT_GE(lines.size(), 4u) << label;
+        const size_t frames = lines.size() - 2;
+        expect_frames(lines, 1, frames);
+        EXPECT_EQ(lines.back(), (json{{"end", "abort"}, {"frames", frames}})) << label;
+        EXPECT_EQ(read_file(in.dir + "/t.txt").size(), frames + 1) << label;  // and the line end
+        EXPECT_EQ(read_file(in.screen).substr(0, 8), kPngSignature) << label;
+    }
+}
+
 TEST(Killed, MidRunLeavesOnlyWholeLinesAndEveryFinishedFrame) {
     const LongRun in;
     PtyProcess run(in.argv("sqmatch", true), in.dir);

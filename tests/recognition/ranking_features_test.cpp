@@ -1,6 +1,8 @@
 // The ranking features of a hand-worked frame: two fitted templates and one
 // turned away, with every place, standardised energy, gap and sum worked
-// out by hand; and a template's extents from its points.
+// out by hand; a template's extents from its points; and the features of
+// the ink against the frames file's largest, the same for the same ink
+// whatever the frame around it.
 #include "recognition/ranking_features.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/fixture_files.h"
+#include "recognition/frame_plan.h"
 #include "recognition/template_scoring.h"
 
 namespace match {
@@ -127,10 +131,79 @@ TEST(RankingFeatures, ATemplatesExtentsCountBothEndPoints) {
     EXPECT_EQ(template_shape(TemplateRecord{}).rows, 0.0f);
 }
 
+TEST(RankingFeatures, TheInkAgainstTheSetsLargest) {
+    const std::vector<TemplateOutcome> t = {outcome(0, 20, true, {}), outcome(1, 30, true, {})};
+    const std::vector<TemplateShape> shapes = {{150, 150, {}}, {300, 100, {}}};
+    FrameFacts frame{10, 80, 80, 32, 16, {}};
+    frame.set_rows = 40;
+    frame.set_cols = 32;
+    const auto rows = ranking_features(t, shapes, frame);
+    struct Expect {
+        const char* name;
+        float values[2];
+    };
+    const std::vector<Expect> expected = {
+        {"ink_rows_set", {0.8f, 0.8f}},
+        {"ink_cols_set", {0.5f, 0.5f}},
+        {"rows_set_gap", {0.3f, -0.2f}},
+        {"cols_set_gap", {0, 0.5f - 1.0f / 3.0f}},
+        {"rows_set_log_gap", {std::log(1.6f), std::log(0.8f)}},
+        {"ink_rows_share", {0.4f, 0.4f}},  // against the frame: another size, another value
+    };
+    for (const Expect& e : expected) {
+        for (size_t k = 0; k < 2; ++k)
+            EXPECT_NEAR(feature(rows[k], e.name), e.values[k], 1e-6) << e.name << " of " << k;
+    }
+}
+
+// The same ink drawn into a 64 x 64 frame and, further from its edges, into
+// an 80 x 80 one: with the files' largest ink the same, the ink box's
+// features against the set are the same, those against the frame are not.
+TEST(RankingFeatures, TheSameInkInALargerFrameReadsTheSame) {
+    using testing::block;
+    using testing::packed_frame;
+    testing::Points ink = block(10, 20, 30, 12);
+    const testing::Points bar = block(40, 20, 4, 24);
+    ink.insert(ink.end(), bar.begin(), bar.end());
+    testing::Points moved;
+    for (const auto& [r, c] : ink) moved.emplace_back(r + 8, c + 8);
+    struct Drawn {
+        FrameGeometry geo;
+        std::string bytes;
+    };
+    const Drawn drawn[] = {{FrameGeometry{64, 64, 8}, packed_frame(64, 64, ink)},
+                           {FrameGeometry{80, 80, 10}, packed_frame(80, 80, moved)}};
+    std::vector<FeatureRow> rows[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::span<const uint8_t> bytes(
+            reinterpret_cast<const uint8_t*>(drawn[k].bytes.data()), drawn[k].bytes.size());
+        FrameSamples f;
+        extract_samples<SingleScale>(FitPath::fast, drawn[k].geo, bytes, f);
+        const InkExtent set = frame_ink_extent(drawn[k].geo, bytes);
+        EXPECT_EQ(set.rows, 34);
+        EXPECT_EQ(set.cols, 24);
+        TemplateRecord r;
+        r.count = 3;
+        r.points = {{0, 0}, {200, 40}, {100, 150}};
+        const std::vector<TemplateShape> shapes = {template_shape(r)};
+        rows[k] = ranking_features(std::vector<TemplateOutcome>{outcome(0, 3, true, {1, 2, 3})},
+                                   shapes, frame_facts(f, drawn[k].geo, set));
+    }
+    for (const char* name : {"ink_rows_set", "ink_cols_set", "rows_set_gap", "cols_set_gap",
+                             "rows_set_log_gap", "ink_ratio", "ratio_gap", "points_per_sample"})
+        EXPECT_EQ(feature(rows[0][0], name), feature(rows[1][0], name)) << name;
+    for (const char* name : {"ink_rows_share", "ink_cols_share", "rows_gap", "cols_gap"})
+        EXPECT_NE(feature(rows[0][0], name), feature(rows[1][0], name)) << name;
+    EXPECT_EQ(feature(rows[0][0], "ink_rows_set"), 1.0f);
+}
+
 TEST(RankingFeatures, EveryNameOnce) {
     std::vector<std::string_view> names(kFeatureNames.begin(), kFeatureNames.end());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+    EXPECT_TRUE(std::none_of(names.begin(), names.end(), [](auto n) { return n.empty(); }));
+    for (const std::string_view bound : kFrameBoundFeatures)
+        EXPECT_TRUE(std::binary_search(names.begin(), names.end(), bound)) << bound;
 }
 
 }  // namespace

@@ -70,12 +70,24 @@ void weigh_by_counters(const CharRecognition& r, const PageTemplates& set, int c
     templates = std::move(rt);
 }
 
+// Whether the glyph screen reads the frame as one character surely enough
+// to stand for a fit that no template gave.
+bool screen_reads(const CharRecognition& r, const PageTemplates& set) {
+    if (!set.screen || r.screen.empty()) return false;
+    float best = 0.0f;
+    for (size_t k = 0; k < r.screen.size(); ++k)
+        if (k != set.screen->not_one) best = std::max(best, r.screen[k]);
+    return static_cast<double>(best) >= kScreenTrusted.value;
+}
+
 }  // namespace
 
 ReadChar choose_char(const CharRecognition& r, const CharPlace& place, const PageTemplates& set) {
     ReadChar out;
     if (!r.fitted || r.order.empty()) return out;
-    if (const std::optional<float> e = best_fit_energy(r); e && *e > kNoFit.value) return out;
+    if (const std::optional<float> e = best_fit_energy(r);
+        e && *e > kNoFit.value && !screen_reads(r, set))
+        return out;
     // The candidates that fit the place, in their order, make the reading
     // and its alternatives, unless the first of them is far down the list:
     // then the place is more likely mismeasured, and every candidate counts.

@@ -3,7 +3,8 @@
 // sits (short or tall, on or below the baseline) wins, its probability
 // (with a learned ranking) weighed by whether the glyph encloses paper as
 // the character does; a character that no template could be fitted to, or
-// whose best fit is far off (kNoFit, characters_params.h), is U+FFFD.
+// whose best fit is far off (kNoFit, characters_params.h), is U+FFFD, unless
+// the glyph screen reads it as one character surely (kScreenTrusted).
 #pragma once
 
 #include "page/characters/char_recognition.h"

@@ -2,7 +2,8 @@
 // or sit closer than a small gap, one of them at least poorly fitted, are
 // read as one character when their union fits well and clearly better
 // than either piece, or, with a learned ranking, reads clearly surer than
-// either (the bounds in characters_params.h).
+// either, or the glyph screen takes a piece for a piece and the union for
+// one character (the bounds in characters_params.h).
 #pragma once
 
 #include "page/characters/char_recognition.h"

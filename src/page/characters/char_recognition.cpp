@@ -178,7 +178,8 @@ void rank_with_stand_ins(const FrameRanker& ranker, const FrameSamples& f, const
 // The frame read from the fits made so far; none when a template stops it.
 std::optional<CharRecognition> ranked(const FramePlan& plan, const FrameGeometry& geo,
                                       const FrameContext& ctx, const PageTemplates& set,
-                                      const std::vector<std::optional<TemplateScore>>& scores) {
+                                      const std::vector<std::optional<TemplateScore>>& scores,
+                                      std::span<const float> screen = {}) {
     FrameRecognition fr = assembled(plan, *ctx.templates, scores);
     if (fr.stop) return std::nullopt;
     CharRecognition r;
@@ -188,10 +189,12 @@ std::optional<CharRecognition> ranked(const FramePlan& plan, const FrameGeometry
     if (!r.fitted) return r;
     if (set.ranker) {
         const std::vector<bool> spared = spared_of(plan, r.outcome.templates.size(), scores);
-        if (set.first && set.first->stand_ins && !spared.empty())
+        const bool stand_ins = (set.first && set.first->stand_ins) || !screen.empty();
+        if (stand_ins && !spared.empty())
             rank_with_stand_ins(*set.ranker, plan.samples, geo, spared, r.outcome);
         else
             rank_unspared(*set.ranker, plan.samples, geo, spared, r.outcome);
+        if (set.screen && !screen.empty()) weigh_by_screen(*set.screen, screen, r.outcome);
         fitted_stand_ins(r.outcome, set.ranker->character_of);
         r.order = r.outcome.candidates;
     } else {
@@ -206,7 +209,7 @@ std::optional<CharRecognition> ranked(const FramePlan& plan, const FrameGeometry
 // a frame the whole set's model then doubts gets every fit after all.
 std::optional<CharRecognition> read_in_steps(const FramePlan& plan, const FrameGeometry& geo,
                                              const FrameContext& ctx, const PageTemplates& set,
-                                             FitWorkspace& ws) {
+                                             FitWorkspace& ws, std::span<const float> screen) {
     std::vector<std::optional<TemplateScore>> scores(plan.fitted.size());
     size_t first_fits = 0;
     while (first_fits < plan.fitted.size() &&
@@ -221,7 +224,7 @@ std::optional<CharRecognition> read_in_steps(const FramePlan& plan, const FrameG
         fits_of(plan, set, further_characters(plan, head.outcome, geo, set, first.unsure_top, true),
                 scores),
         scores, ws);
-    std::optional<CharRecognition> r = ranked(plan, geo, ctx, set, scores);
+    std::optional<CharRecognition> r = ranked(plan, geo, ctx, set, scores, screen);
     const bool doubted = r && r->fitted && set.ranker && !r->outcome.probabilities.empty() &&
                          static_cast<double>(r->outcome.probabilities[0]) < set.first->doubt;
     if (!doubted || r->fits == static_cast<int>(plan.fitted.size())) return r;
@@ -230,11 +233,28 @@ std::optional<CharRecognition> read_in_steps(const FramePlan& plan, const FrameG
                 scores);
     if (rest.empty()) return r;
     score_positions(plan, ctx, rest, scores, ws);
-    return ranked(plan, geo, ctx, set, scores);
+    return ranked(plan, geo, ctx, set, scores, screen);
 }
 
-CharRecognition recognise_one(const Bitmap& frame, const FrameContext& ctx,
-                              const PageTemplates& set, FitWorkspace& ws) {
+// With a glyph screen that does not doubt the frame: the templates of the
+// characters it chose, ranked with stand-ins for the rest.
+std::optional<CharRecognition> read_screened(const FramePlan& plan, const FrameGeometry& geo,
+                                             const FrameContext& ctx, const PageTemplates& set,
+                                             FitWorkspace& ws, std::span<const float> screen,
+                                             const std::vector<char32_t>& chosen) {
+    std::vector<std::optional<TemplateScore>> scores(plan.fitted.size());
+    score_positions(plan, ctx, fits_of(plan, set, chosen, scores), scores, ws);
+    return ranked(plan, geo, ctx, set, scores, screen);
+}
+
+struct Workspaces {
+    FitWorkspace fit;
+    ScreenWorkspace screen;
+};
+
+CharRecognition recognise_one(const Bitmap& frame, const ScreenPlace& place,
+                              const FrameContext& ctx, const PageTemplates& set, Workspaces& wss) {
+    FitWorkspace& ws = wss.fit;
     const FrameGeometry geo = frame_geometry(frame.cols, frame.rows);
     FrameSamples samples;
     const std::vector<uint8_t> image = packed(frame, geo);
@@ -242,26 +262,43 @@ CharRecognition recognise_one(const Bitmap& frame, const FrameContext& ctx,
         return {};
     const FramePlan plan = plan_frame<PageVariant>(0, std::move(samples), ctx.templates->records(),
                                                    Lcg{kFrameSeed.value});
+    std::vector<float> screen;
+    std::optional<CharRecognition> r;
+    if (set.screen) {
+        screen = screen_probabilities(set.screen->net, frame, place, wss.screen);
+        if (const auto chosen = screened_characters(*set.screen, screen, set.chars))
+            r = read_screened(plan, geo, ctx, set, ws, screen, *chosen);
+        // None of the chosen characters' templates passed the density test.
+        if (r && !r->fitted) r.reset();
+    }
     // Scored only: a page set may hold more templates than the programs'
     // ranking tables, and it is ranked here.
-    if (set.first) return read_in_steps(plan, geo, ctx, set, ws).value_or(CharRecognition{});
-    std::vector<std::optional<TemplateScore>> scores(plan.fitted.size());
-    score_positions(plan, ctx, positions(0, plan.fitted.size()), scores, ws);
-    return ranked(plan, geo, ctx, set, scores).value_or(CharRecognition{});
+    if (!r && set.first) r = read_in_steps(plan, geo, ctx, set, ws, screen);
+    if (!r && !set.first) {
+        std::vector<std::optional<TemplateScore>> scores(plan.fitted.size());
+        score_positions(plan, ctx, positions(0, plan.fitted.size()), scores, ws);
+        r = ranked(plan, geo, ctx, set, scores, screen);
+    }
+    CharRecognition out = r.value_or(CharRecognition{});
+    if (set.screen) out.not_one = not_one_character(*set.screen, screen);
+    out.screen = std::move(screen);
+    return out;
 }
 
 }  // namespace
 
 std::vector<CharRecognition> recognise_frames(std::span<const Bitmap* const> frames,
                                               const PageTemplates& set, const ItemWeights& weights,
-                                              WorkerPool& pool, bool release) {
+                                              WorkerPool& pool, bool release,
+                                              std::span<const ScreenPlace> places) {
     std::vector<CharRecognition> out(frames.size());
     const FrameContext ctx{set.library.get(), kPageSearchFactor.value, weights, FitPath::fast};
-    std::vector<std::unique_ptr<FitWorkspace>> workspaces(static_cast<size_t>(pool.size()));
+    std::vector<std::unique_ptr<Workspaces>> workspaces(static_cast<size_t>(pool.size()));
     pool.run(frames.size(), [&](size_t i, int thread) {
         auto& ws = workspaces[static_cast<size_t>(thread)];
-        if (!ws) ws = std::make_unique<FitWorkspace>();
-        out[i] = recognise_one(*frames[i], ctx, set, *ws);
+        if (!ws) ws = std::make_unique<Workspaces>();
+        const ScreenPlace& place = i < places.size() ? places[i] : kUnknownPlace;
+        out[i] = recognise_one(*frames[i], place, ctx, set, *ws);
         if (release) release_templates(out[i]);
     });
     return out;

@@ -1,7 +1,10 @@
 // Recognising a page's character frames with the recognition core, on the
 // run's worker threads. Every frame starts from the same
 // generator state, so a character's result depends on its pixels alone:
-// the same on every run, thread count and order.
+// the same on every run, thread count and order. With a glyph screen
+// (page_templates.h), each frame is screened first: the screen chooses the
+// characters whose templates are fitted (screen_reading.h), and its
+// probabilities are weighed into the ranking's.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,7 @@
 
 #include "image/raster.h"
 #include "page/characters/characters_params.h"
+#include "page/characters/glyph_screen.h"
 #include "page/characters/page_templates.h"
 #include "platform/worker_pool.h"
 #include "recognition/frame_outcome.h"
@@ -24,6 +28,10 @@ struct CharRecognition {
     std::vector<int16_t> order;  // templates best first (empty when not fitted)
     int fits = 0;                // templates fitted (fewer than pass the density test
                                  // where a sure first reading spared them)
+    std::vector<float> screen;   // the glyph screen's probability of each of its classes
+                                 // (empty: not screened)
+    float not_one = -1.0f;       // of those, "not one character" (a piece, or two run
+                                 // together); -1: not screened
     // The best template's mean global energy, kept when every template's
     // outcome is let go (release_templates).
     std::optional<float> best_energy;
@@ -42,9 +50,12 @@ void release_templates(CharRecognition& r);
 // Each frame recognised; frames are handed to the pool's threads. With
 // release, each frame's templates are let go as soon as it is recognised
 // (release_templates), so that a page's frames never hold them all at once.
+// places: each frame's place on its line for the glyph screen (empty: not
+// known, which the screen reads with less certainty).
 std::vector<CharRecognition> recognise_frames(std::span<const Bitmap* const> frames,
                                               const PageTemplates& set, const ItemWeights& weights,
-                                              WorkerPool& pool, bool release = false);
+                                              WorkerPool& pool, bool release = false,
+                                              std::span<const ScreenPlace> places = {});
 
 // The same on threads of its own for this call (0: one per core).
 std::vector<CharRecognition> recognise_frames(std::span<const Bitmap> frames,

@@ -25,6 +25,7 @@ struct CharRecord {
     PageChar ink;
     std::optional<char32_t> mark;  // told by its shape and place; such a one has no frame
     Bitmap frame;                  // as framed for the templates
+    ScreenPlace place{};           // its place on the line, as the glyph screen reads it
     CharRecognition fits;          // what the templates made of the frame
     std::optional<OfferedCut> cut;
     // A wide character whose cuts only the word list could take: they are

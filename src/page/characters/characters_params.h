@@ -74,6 +74,47 @@ inline constexpr Param kLeastProbability{"least_probability", 1e-6, "probability
 inline constexpr Param kMaxPageTemplates{"max_page_templates", 1000, "templates",
                                          "keeps the ranking's place sums within 16 bits"};
 
+// --- the glyph screen (glyph_screen, screen_reading) ---
+
+// Where the screen is this sure of a character, only its few best
+// characters' templates are fitted.
+inline constexpr Param kScreenSure{"screen_sure", 0.9, "probability",
+                                   "a screen this sure fits only its best characters' templates"};
+inline constexpr Param kScreenSureCharacters{
+    "screen_sure_characters", size_t{2}, "characters",
+    "a sure screen's best, fitted with all their templates"};
+// Else the likeliest characters until they hold this share of the
+// screen's probability, at most kScreenMost of them.
+inline constexpr Param kScreenMass{"screen_mass", 0.995, "probability",
+                                   "an unsure screen's likeliest fitted until they hold this"};
+inline constexpr Param kScreenMost{"screen_most", size_t{8}, "characters",
+                                   "an unsure screen fits at most this many characters"};
+// A screen this unsure (a character of a face unlike any it saw, a mark,
+// a piece) leaves the choice of fits to the first reading and prefilter.
+inline constexpr Param kScreenDoubt{"screen_doubt", 0.3, "probability",
+                                    "a screen less sure than this leaves the fits to the cascade"};
+// A character's probability in its reading is the ranking's times the
+// screen's to this power, made to sum to one again.
+inline constexpr Param kScreenWeight{"screen_weight", 1.0, "power of the screen's probability",
+                                     "how much the screen counts beside the ranking"};
+// Thick, blurred or noisy strokes can leave every template's fit poor
+// where the screen still reads the character plainly.
+inline constexpr Param kScreenTrusted{"screen_trusted", 0.8, "probability",
+                                      "a screen this sure reads a character no template fits"};
+// Two neighbours are read as one where the screen takes either for a piece
+// and their union, far more surely, for one character (and it fits): a
+// letter broken in two leaves pieces that look like letters of their own
+// (the two halves of an a read as t and s), which the screen doubts a
+// little.
+inline constexpr Param kScreenNotOne{"screen_not_one", 0.2, "probability",
+                                     "the screen's not-one probability above this: a piece"};
+inline constexpr Param kScreenWholeShare{
+    "screen_whole_share", 0.5, "share of screen_not_one",
+    "a union the screen doubts less than this share of a piece's bound is one character"};
+inline constexpr Param kScreenFloor{
+    "screen_floor", 1e-6, "probability",
+    "a lower probability of the screen or the ranking counts as this"};
+
 // --- the choice of a reading (char_choice) ---
 
 inline constexpr Param kPlaceDepth{"place_depth", size_t{6}, "candidates",
@@ -152,6 +193,16 @@ inline constexpr ParamRow kCharactersParams[] = {
     row_of(kShapeNats),
     row_of(kLeastProbability),
     row_of(kMaxPageTemplates),
+    row_of(kScreenSure),
+    row_of(kScreenSureCharacters),
+    row_of(kScreenMass),
+    row_of(kScreenMost),
+    row_of(kScreenDoubt),
+    row_of(kScreenWeight),
+    row_of(kScreenTrusted),
+    row_of(kScreenNotOne),
+    row_of(kScreenWholeShare),
+    row_of(kScreenFloor),
     row_of(kPlaceDepth),
     row_of(kNoFit),
     row_of(kCounterSeenNats),

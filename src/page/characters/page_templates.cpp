@@ -155,4 +155,13 @@ void add_first_reading(PageTemplates& set, const std::string& first, const std::
     set.first = std::move(r);
 }
 
+void add_glyph_screen(PageTemplates& set, const std::string& path, const std::string& data_dir,
+                      const ScreenSettings& settings) {
+    const std::string file = path.empty() ? data_dir + "/" + kBundledScreen : path;
+    if (!set.ranker)
+        throw std::runtime_error("glyph screen " + file + ": templates " + set.path +
+                                 " have no learned ranking to weigh it with");
+    set.screen = screen_use(file, set.chars, settings);
+}
+
 }  // namespace match

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "page/characters/characters_params.h"
+#include "page/characters/screen_reading.h"
 #include "recognition/frame_ranker.h"
 #include "recognition/template_library.h"
 
@@ -48,6 +49,10 @@ struct PageTemplates {
     std::unique_ptr<TemplateLibrary> library;
     std::optional<FrameRanker> ranker;  // the learned ranking; none: the weighted places
     std::optional<FirstReading> first;  // none: every template fitted for every frame
+    // The glyph screen: which characters a frame is fitted with, and its
+    // share of a reading's probabilities (with a learned ranking); none: the
+    // first reading alone chooses.
+    std::optional<ScreenUse> screen;
 };
 
 // Its defaults, kSureReading, kSureCharacters and kDoubtedReading, and the
@@ -89,5 +94,14 @@ struct Prefilter {
 };
 void add_first_reading(PageTemplates& set, const std::string& first, const std::string& data_dir,
                        double sure, double doubt, size_t top, Prefilter prefilter = {});
+
+// The bundled glyph screen, data_dir/glyph.screen.
+inline constexpr const char* kBundledScreen = "glyph.screen";
+
+// Gives the set a glyph screen (path: a screen file; empty for the bundled
+// one). Throws std::runtime_error as screen_use does, or for a set without a
+// learned ranking, which the screen's probabilities are weighed with.
+void add_glyph_screen(PageTemplates& set, const std::string& path, const std::string& data_dir,
+                      const ScreenSettings& settings = {});
 
 }  // namespace match

@@ -158,7 +158,7 @@ inline constexpr Param kCutSpacing{"cut_spacing", 2, "columns",
 // one above or below it in lines that run across.
 inline constexpr Param kQuarterTurnGap{"quarter_turn_gap", 1.5, "times the gap down the page",
                                        "letters further apart across: the lines run down"};
-inline constexpr Param kNeighbourReach{"neighbour_reach", 3.0, "letter heights",
+inline constexpr Param kTurnNeighbourReach{"turn_neighbour_reach", 3.0, "letter heights",
                                        "pieces further apart are no neighbours"};
 inline constexpr Param kRisingReach{"rising_reach", 1.25, "x-heights above the baseline",
                                     "a letter reaching higher rises (b d f h k l t, capitals)"};
@@ -196,7 +196,7 @@ inline constexpr ParamRow kLayoutParams[] = {
     row_of(kTallReach),         row_of(kDescent),
     row_of(kMinCounterPixels),  row_of(kMaxCuts),
     row_of(kCutMargin),         row_of(kCutSpacing),
-    row_of(kQuarterTurnGap), row_of(kNeighbourReach), row_of(kRisingReach), row_of(kHangingReach),
+    row_of(kQuarterTurnGap), row_of(kTurnNeighbourReach), row_of(kRisingReach), row_of(kHangingReach),
     row_of(kLeastReachingLetters), row_of(kSurelyUprightShare), row_of(kUpsideDownShare),
 };
 

@@ -14,7 +14,7 @@ namespace {
 // The gaps from the pieces to their nearest neighbours along the page's
 // rows (across: beside it, its rows overlapping) or down its columns:
 // how many pieces have one, and the median gap. Pieces further than
-// kNeighbourReach letter heights apart are no neighbours.
+// kTurnNeighbourReach letter heights apart are no neighbours.
 struct Gaps {
     size_t found = 0;
     double median = 0.0;
@@ -27,7 +27,7 @@ Gaps neighbour_gaps(std::vector<Box> boxes, bool across, int32_t height) {
     const auto hi = [&](const Box& b) { return across ? b.bottom : b.right; };
     std::sort(boxes.begin(), boxes.end(),
               [&](const Box& a, const Box& b) { return start(a) < start(b); });
-    const double reach = kNeighbourReach.value * height;
+    const double reach = kTurnNeighbourReach.value * height;
     std::vector<double> gaps;
     for (size_t i = 0; i < boxes.size(); ++i) {
         double nearest = -1.0;

@@ -5,7 +5,6 @@
 
 #include "page/layout/layout_mode.h"
 #include "page/layout/layout_params.h"
-#include "page/model/model_params.h"
 #include "page/reading/broken_letters.h"
 #include "page/reading/char_readings.h"
 #include "page/reading/first_reading.h"
@@ -53,10 +52,6 @@ ReadPage read_one_character(const Bitmap& ink, const PassContext& ctx) {
             surest = c;
             best = std::move(page);
         }
-        // The heights are tried likeliest first: a reading sure enough to
-        // stand as text is kept (the ranking is surer of a wrong letter in
-        // a wrong height than its figures across heights would say).
-        if (c >= kTextConfidence.value) break;
     }
     return best;
 }

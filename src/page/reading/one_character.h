@@ -1,8 +1,7 @@
 // An image of one character, read as one: it gives no line to measure, so
-// its height is tried as each of the heights a letter may have, likeliest
-// first (a capital's or an ascender's, an x-height's, an x-height with a
-// descender below it), until one reads surely enough to stand as text;
-// where none does, the surest.
+// its height is tried as each of the heights a letter may have (a
+// capital's or an ascender's, an x-height's, an x-height with a descender
+// below it) and the reading the ranking is surest of kept.
 #pragma once
 
 #include "page/model/page_result.h"

@@ -23,8 +23,9 @@ struct PassContext {
 // energy (release_templates): a page's records then cost a few kilobytes a
 // character, not one outcome per template.
 inline std::vector<CharRecognition> recognise(const PassContext& ctx,
-                                              std::span<const Bitmap* const> frames) {
-    return recognise_frames(frames, ctx.templates, ctx.settings.weights, ctx.pool, true);
+                                              std::span<const Bitmap* const> frames,
+                                              std::span<const ScreenPlace> places = {}) {
+    return recognise_frames(frames, ctx.templates, ctx.settings.weights, ctx.pool, true, places);
 }
 
 }  // namespace match

@@ -47,11 +47,13 @@ inline constexpr Param kOneCharDescent{"one_char_descent", 0.4, "x-heights below
 // screens none.
 inline constexpr Param kMirrorBelow{"mirror_below", 0.3, "share of characters in listed words",
                                     "a page reading worse is also read mirrored"};
+inline constexpr Param kLeastMirrorChars{"least_mirror_chars", size_t{40}, "characters",
+                                         "a page of fewer (a label, a blank page) is not"};
 
 inline constexpr ParamRow kReadingParams[] = {
     row_of(kConfidentShortest), row_of(kConfidentLength), row_of(kMinExamples),
     row_of(kCompared),          row_of(kTargetRatio),     row_of(kSecondPieces),
-    row_of(kOneCharDescent),  row_of(kMirrorBelow),
+    row_of(kOneCharDescent),  row_of(kMirrorBelow),     row_of(kLeastMirrorChars),
 };
 
 }  // namespace match

@@ -91,16 +91,18 @@ PageReading read_page_image(InkPage ink, const InkSource& again, const BinariseO
     const Lexicon* lexicon = settings.lexicon;
     if (!settings.reread || binarise.threshold || lexicon == nullptr || lexicon->empty())
         return best;
-    // A page whose text hardly holds a word may be mirrored: read mirrored,
-    // and kept so where that reads better (its second readings mirrored
-    // too).
-    if (settings.orient && listed_share(best.page, *lexicon) < kMirrorBelow.value) {
+    // A page whose text (of some length) hardly holds a word may be
+    // mirrored: read mirrored, and kept so where that reads as words and
+    // better (its second readings mirrored too).
+    if (settings.orient && best.page.char_count() >= kLeastMirrorChars.value &&
+        listed_share(best.page, *lexicon) < kMirrorBelow.value) {
         BinariseOptions mirrored = binarise;
         mirrored.mirror = true;
         try {
             PageReading other = read_ink(again(mirrored), templates, settings, pool);
-            if (reading_score(other.page, *lexicon) >
-                reading_score(best.page, *lexicon) + kRereadGain.value) {
+            if (listed_share(other.page, *lexicon) >= kMirrorBelow.value &&
+                reading_score(other.page, *lexicon) >
+                    reading_score(best.page, *lexicon) + kRereadGain.value) {
                 best = std::move(other);
                 binarise = mirrored;
             }

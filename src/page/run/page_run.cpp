@@ -29,8 +29,10 @@
 #include "page/run/out_dir.h"
 #include "page/run/page_readers.h"
 #include "page/run/run_inputs.h"
+#include "page/run/run_jobs.h"
 #include "page/run/run_stop.h"
 #include "page/session/page_session.h"
+#include "platform/ordered_work.h"
 #include "platform/output_clash.h"
 #include "platform/printable_text.h"
 #include "platform/standard_descriptors.h"
@@ -68,6 +70,7 @@ struct RunState {
     int current = 0;                    // pages whose outputs in the folder are current
     std::unique_ptr<OutDir> out_dir;    // none: no output folder
     int finished_pages = 0;             // pages whose part of every output is made
+    int jobs = 1;                       // pages read side by side
     int failed_writes = 0;              // debug images that could not be written
     std::atomic<bool> finished{false};  // the outputs are written (or being written)
     bool progress = false;              // a progress line on the terminal
@@ -339,66 +342,121 @@ std::vector<PageToRead> pages_to_read(const std::vector<std::vector<PageFate>>& 
     return out;
 }
 
-// The run's own session, page after page.
-class SessionReader : public PageReader {
-  public:
-    explicit SessionReader(ReadingSession& session) : session_(session) {}
-    PageReading read(const ImageInput& input, int index) override {
-        return session_.read(input, index);
-    }
+// Whether the output folder takes a PDF of each page.
+bool writes_pdf_files(const RunSettings& s) {
+    return !s.out_dir.empty() &&
+           std::find(s.out_formats.begin(), s.out_formats.end(), "pdf") != s.out_formats.end();
+}
 
-  private:
-    ReadingSession& session_;
+// A page of the run: its input, and its index there (an input whose pages
+// could not be counted stands as one page, refused).
+struct PageTask {
+    size_t input = 0;
+    int index = 0;
 };
 
-// Reads every page of input f, each refusal a line on standard error.
-// uncounted: why the input's pages could not be counted (it stands as one
-// page, refused).
-void read_input(const RunSettings& s, size_t f, const ImageInput& input,
-                std::span<const PageFate> fates, const std::string& uncounted, PageReader& reader,
-                RunState& run) {
-    if (!uncounted.empty()) {
-        refuse_page(run, f, source_of(input, 0, ++run.pages), uncounted);
-        return;
+// What became of a page: its reading, or why it was refused or passed over.
+struct PageOutcome {
+    std::optional<PageReading> read;
+    std::string refused;   // a line on standard error
+    std::string skipped;   // a note on standard error
+    bool current = false;  // its outputs in the folder are current
+};
+
+std::vector<PageTask> page_tasks(const std::vector<int>& pages) {
+    std::vector<PageTask> tasks;
+    for (size_t i = 0; i < pages.size(); ++i)
+        for (int p = 0; p < pages[i]; ++p) tasks.push_back({i, p});
+    return tasks;
+}
+
+// The progress line: the page whose outputs are written next (the pages
+// after it may be being read beside it).
+void show_progress(const RunState& run) {
+    if (!run.progress || run.finished_pages >= run.total) return;
+    const std::lock_guard<std::mutex> held(standard_error_lock());
+    std::fprintf(stderr, "\r\033[Kreadpage: page %d of %d", run.finished_pages + 1, run.total);
+    std::fflush(stderr);
+}
+
+// Reads one page; what refuses it is its outcome, save a word list that
+// cannot be read (the run cannot go on).
+// reader: how the page is read when not by the session (a cluster run).
+PageOutcome read_task(const RunSettings& s, const ImageInput& input, int index,
+                      const std::string& uncounted, PageFate fate, ReadingSession& session,
+                      WorkerPool& pool, PageReader* reader) {
+    if (!uncounted.empty()) return {{}, uncounted, {}};
+    if (fate == PageFate::passed_over)
+        return {{}, {}, "note: " + page_error_text(input.name, index, "holds text; passed over")};
+    if (fate == PageFate::current) return {{}, {}, {}, true};
+    try {
+        PageReading read =
+            reader != nullptr ? reader->read(input, index) : session.read(input, index, pool);
+        // What waits for its turn to be written keeps only what its outputs
+        // take: the grey page for the PDF, the ink for the debug image.
+        if (s.pdf.empty() && !writes_pdf_files(s)) read.ink.grey.reset();
+        if (s.debug_image.empty()) read.ink.ink = Bitmap();
+        return {std::move(read), {}, {}};
+    } catch (const WordListError&) {
+        throw;
+    } catch (const std::exception& e) {
+        return {{}, e.what(), {}};
     }
-    const bool pdf = is_pdf(input);
-    const int pages = static_cast<int>(fates.size());
-    for (int i = 0; i < pages; ++i) {
-        const PageSource at = source_of(input, i, ++run.pages);
-        if (run.progress) {
-            const std::lock_guard<std::mutex> held(standard_error_lock());
-            std::fprintf(stderr, "\r\033[Kreadpage: page %d of %d", at.number, run.total);
-            std::fflush(stderr);
-        }
-        if (fates[static_cast<size_t>(i)] == PageFate::passed_over) {
-            note(run, "note: " + page_error_text(input.name, i, "holds text; passed over"));
-            commit_page(run, {}, [&] {
-                ++run.skipped;
-                if (!run.pdf) return;
-                try {
-                    run.pdf->copy_page(input, i);  // its own text kept
-                } catch (const std::exception& e) {
-                    note(run, e.what());
-                    ++run.failed_writes;
-                }
-            });
-            continue;
-        }
-        if (fates[static_cast<size_t>(i)] == PageFate::current) {
-            commit_page(run, {}, [&] { ++run.current; });
-            continue;
-        }
-        std::optional<PageReading> read;
-        try {
-            read = reader.read(input, i);
-        } catch (const WordListError&) {
-            throw;
-        } catch (const std::exception& e) {
-            refuse_page(run, f, at, e.what());
-            continue;
-        }
-        write_page(s, f, at, *read, pdf ? &input : nullptr, run);
+}
+
+// A page's part of every output, in its turn.
+void commit_outcome(const RunSettings& s, size_t f, const ImageInput& input, const PageSource& at,
+                    const PageOutcome& outcome, RunState& run) {
+    if (outcome.current) {
+        commit_page(run, {}, [&] { ++run.current; });
+    } else if (!outcome.skipped.empty()) {
+        note(run, outcome.skipped);
+        commit_page(run, {}, [&] {
+            ++run.skipped;
+            if (!run.pdf) return;
+            try {
+                run.pdf->copy_page(input, at.index);  // its own text kept
+            } catch (const std::exception& e) {
+                note(run, e.what());
+                ++run.failed_writes;
+            }
+        });
+    } else if (outcome.read) {
+        write_page(s, f, at, *outcome.read, is_pdf(input) ? &input : nullptr, run);
+    } else {
+        refuse_page(run, f, at, outcome.refused);
     }
+}
+
+// Every page of every input, `lanes` of them read side by side (each with
+// its own pool of threads), each joining the outputs in its turn.
+void read_all(const RunSettings& s, const std::vector<ImageInput>& inputs,
+              const std::vector<int>& pages, const std::vector<std::string>& uncounted,
+              const std::vector<std::vector<PageFate>>& fates, ReadingSession& session,
+              PageReader* reader, RunState& run) {
+    const std::vector<PageTask> tasks = page_tasks(pages);
+    const std::vector<int> widths = lane_threads(thread_count(s.reading.threads), run.jobs);
+    std::vector<std::unique_ptr<WorkerPool>> pools;
+    if (run.jobs > 1) {
+        session.lexicon();  // waited for once, before the lanes share it
+        for (const int w : widths) pools.push_back(std::make_unique<WorkerPool>(w));
+    }
+    const auto make = [&](size_t item, int lane) {
+        const PageTask& t = tasks[item];
+        WorkerPool& pool = pools.empty() ? session.pool() : *pools[size_t(lane)];
+        const PageFate fate =
+            uncounted[t.input].empty() ? fates[t.input][size_t(t.index)] : PageFate::read;
+        return read_task(s, inputs[t.input], t.index, uncounted[t.input], fate, session, pool,
+                         reader);
+    };
+    const auto take = [&](size_t item, PageOutcome&& outcome) {
+        const PageTask& t = tasks[item];
+        const PageSource at = source_of(inputs[t.input], t.index, ++run.pages);
+        commit_outcome(s, t.input, inputs[t.input], at, outcome, run);
+        show_progress(run);
+    };
+    show_progress(run);
+    make_in_order<PageOutcome>(tasks.size(), run.jobs, lane_window(run.jobs), make, take);
 }
 
 void write_bytes(HeldOutput* file, const std::string& bytes) {
@@ -473,20 +531,23 @@ int read_held(const RunSettings& s, const std::vector<ImageInput>& inputs,
                       session_lexicon_path(s.reading)};
         run.total = total;
     }
-    ReadingSession session(s.reading);
+    run.jobs = run_jobs(s.jobs, total, thread_count(s.reading.threads));
+    if (make_reader) run.jobs = 1;  // a cluster run reads its pages on its processes
+    SessionSettings reading = s.reading;
+    if (run.jobs > 1) reading.threads = 1;  // each lane brings its own pool
+    ReadingSession session(reading);
     if (session.missing_word_list())
         note(run, std::string("note: no word list at ") + kLexiconPaths[0] +
                       " (Debian package wamerican); words are read by their shapes alone");
     run.progress = run.total > 1 && isatty(STDERR_FILENO) != 0;
     run.text_on_terminal = run.progress && isatty(STDOUT_FILENO) != 0;
     const std::vector<std::vector<PageFate>> fates = page_fates(s, inputs, pages, uncounted, run);
+    // A cluster run's reader takes its pages in turn, on this thread.
     const std::unique_ptr<PageReader> reader =
-        make_reader ? make_reader(session, inputs, pages_to_read(fates, uncounted))
-                    : std::make_unique<SessionReader>(session);
+        make_reader ? make_reader(session, inputs, pages_to_read(fates, uncounted)) : nullptr;
     std::optional<std::string> lost;
     try {
-        for (size_t i = 0; i < inputs.size(); ++i)
-            read_input(s, i, inputs[i], fates[i], uncounted[i], *reader, run);
+        read_all(s, inputs, pages, uncounted, fates, session, reader.get(), run);
         session.lexicon();  // a word list that cannot be read fails the run even with no page read
     } catch (const TextLost& e) {
         lost = e.what();

@@ -15,6 +15,9 @@ PageTemplates session_templates(const SessionSettings& s) {
     if (const std::string first = bundled_first_reading(s.templates); !first.empty() && s.cascade)
         add_first_reading(templates, first, s.data_dir, s.cascade_sure, s.cascade_doubt,
                           kSureCharacters.value, s.prefilter);
+    if (s.screen && templates.ranker &&
+        (!s.screen_path.empty() || !bundled_ranker(s.templates).empty()))
+        add_glyph_screen(templates, s.screen_path, s.data_dir, s.screen_settings);
     return templates;
 }
 
@@ -79,9 +82,13 @@ const Lexicon& ReadingSession::lexicon() {
 }
 
 PageReading ReadingSession::read(const ImageInput& input, int index) {
+    return read(input, index, pool_);
+}
+
+PageReading ReadingSession::read(const ImageInput& input, int index, WorkerPool& pool) {
     try {
         const PixHandle grey = read_grey_page(input, index, settings_.pdf_dpi);
-        return read_grey(grey.get(), input.name, index);
+        return read_grey(grey.get(), input.name, index, pool);
     } catch (const WordListError&) {
         throw;
     } catch (const std::exception& e) {
@@ -94,12 +101,17 @@ PageReading ReadingSession::read(const ImageInput& input, int index) {
 }
 
 PageReading ReadingSession::read_grey(PIX* grey, const std::string& name, int index) {
-    InkPage ink = ink_page(grey, settings_.binarise, name, index);
+    return read_grey(grey, name, index, pool_);
+}
+
+PageReading ReadingSession::read_grey(PIX* grey, const std::string& name, int index,
+                                      WorkerPool& pool) {
+    InkPage ink = ink_page(grey, settings_.binarise, name, index, &pool);
     const ReaderSettings reader = reader_for(settings_.reader, lexicon());
     const InkSource again = [&](const BinariseOptions& options) {
-        return ink_page(grey, options, name, index);
+        return ink_page(grey, options, name, index, &pool);
     };
-    return read_page_image(std::move(ink), again, settings_.binarise, templates_, reader, pool_);
+    return read_page_image(std::move(ink), again, settings_.binarise, templates_, reader, pool);
 }
 
 }  // namespace match

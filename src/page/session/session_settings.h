@@ -24,6 +24,11 @@ struct SessionSettings {
     bool cascade = true;
     double cascade_sure = kSureReading.value, cascade_doubt = kDoubtedReading.value;
     Prefilter prefilter{kPrefilterCharacters.value, kDoubtCharacters.value};
+    // The glyph screen (screen_reading.h), for a set with a learned ranking:
+    // the bundled one unless a path is named.
+    bool screen = true;
+    std::string screen_path;
+    ScreenSettings screen_settings;
     BinariseOptions binarise;
     ReaderSettings reader;          // its lexicon is the session's
     int threads = 0;                // 0: one per core

@@ -45,5 +45,39 @@ TEST(PageRecords, ThePassesRecognitionsKeepTheBestEnergyAndNoTemplateOutcomes) {
     }
 }
 
+// With the glyph screen, the records keep the screen's probabilities and
+// its "not one character" beside the ranking, and read as the whole
+// outcome does.
+TEST(PageRecords, AScreenedSetsRecordsKeepTheScreenAndReadAsTheWholeOutcome) {
+    PageTemplates set = load_template_set(kDefaultTemplates, kData, "");
+    add_first_reading(set, bundled_first_reading(kDefaultTemplates), kData, kSureReading.value,
+                      kDoubtedReading.value, kSureCharacters.value,
+                      {kPrefilterCharacters.value, kDoubtCharacters.value});
+    add_glyph_screen(set, "", kData);
+    const std::vector<Bitmap> frames = test::glyph_frames();
+    std::vector<const Bitmap*> each;
+    for (const Bitmap& f : frames) each.push_back(&f);
+    WorkerPool pool(2);
+    const ReaderSettings settings;
+    const PassContext ctx{set, settings, pool};
+    const std::vector<CharRecognition> kept = recognise(ctx, each);
+    const std::vector<CharRecognition> whole = recognise_frames(frames, set, kPageWeights, 1);
+    ASSERT_EQ(kept.size(), whole.size());
+    const CharPlace place{};
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_TRUE(kept[i].outcome.templates.empty()) << i;
+        EXPECT_EQ(kept[i].screen.size(), set.screen->net.classes()) << i;
+        EXPECT_EQ(kept[i].screen, whole[i].screen) << i;
+        EXPECT_EQ(kept[i].not_one, whole[i].not_one) << i;
+        EXPECT_GE(kept[i].not_one, 0.0f) << i;
+        EXPECT_EQ(kept[i].fits, whole[i].fits) << i;
+        EXPECT_EQ(best_fit_energy(kept[i]), best_fit_energy(whole[i])) << i;
+        const ReadChar a = choose_char(kept[i], place, set), b = choose_char(whole[i], place, set);
+        EXPECT_EQ(a.ch, b.ch) << i;
+        EXPECT_EQ(a.confidence, b.confidence) << i;
+        EXPECT_EQ(a.alternatives, b.alternatives) << i;
+    }
+}
+
 }  // namespace
 }  // namespace match
