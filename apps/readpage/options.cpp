@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "image/pdf_pages.h"
@@ -28,6 +29,12 @@ constexpr const char* kFooter =
     "The text goes to standard output: a blank line between blocks, a form feed between pages\n"
     "(a page that cannot be read keeps its place, an empty part). A table output or --pdf given\n"
     "as - goes to standard output instead of the text (one of them at most).\n"
+    "\n"
+    "Archives: --out-dir DIR writes each page whole to DIR/NAME.txt (.tsv, .words.tsv, .hocr,\n"
+    ".alto.xml, .pdf, .json by --out-formats) and NAME.manifest last. NAME is the input's name\n"
+    "less its ending; inputs of one name in two folders take their paths (a/x.png: a_x.png); a\n"
+    "file of several pages numbers them (NAME-0001). A run killed at any moment leaves only\n"
+    "whole files; run it again with --resume to read the pages it had not finished.\n"
     "\n"
     "Exit status: 0 every page was read; 1 a page was refused (each refusal is a line on\n"
     "standard error naming the page; the other pages are read and every output is written), an\n"
@@ -177,6 +184,17 @@ void add_options(CLI::App& app, Options& s) {
     app.add_option("--pdf", s.pdf,
                    "write a searchable PDF to this file: each page's image with its words as "
                    "invisible text on their boxes (- for standard output)");
+    app.add_option("--out-dir", s.out_dir,
+                   "write each page's outputs, as soon as it is read, to files of its own in "
+                   "this folder (made when missing): NAME.txt and the --out-formats, NAME the "
+                   "input's name less its ending (see below); the text is then not written to "
+                   "standard output");
+    app.add_option("--out-formats", s.out_formats,
+                   "with --out-dir, the outputs of each page, comma-separated: txt, tsv, "
+                   "tsv-words, hocr, alto, pdf, report (default txt)");
+    app.add_flag("--resume", s.resume,
+                 "with --out-dir, pass over the pages whose outputs there are complete and "
+                 "current (same input size and time, same settings) and read the rest");
     std::vector<std::string> layouts;
     for (const NamedLayout& l : kLayouts) layouts.emplace_back(l.name);
     app.add_option("--layout", s.layout,
@@ -254,6 +272,14 @@ RunSettings run_settings(const Options& s, const std::string& data_dir) {
     run.tsv_words = s.tsv_words;
     run.alto = s.alto;
     run.pdf = s.pdf;
+    run.out_dir = s.out_dir;
+    run.out_formats.clear();
+    for (size_t from = 0; from <= s.out_formats.size();) {
+        const size_t to = std::min(s.out_formats.find(',', from), s.out_formats.size());
+        run.out_formats.push_back(s.out_formats.substr(from, to - from));
+        from = to + 1;
+    }
+    run.resume = s.resume;
     return run;
 }
 

@@ -16,6 +16,9 @@ struct Options {
     std::string lexicon;  // empty: the first of kLexiconPaths
     std::string ranker;   // empty: a bundled set's own model
     std::string debug_image, tsv, hocr, report, tsv_words, alto, pdf;
+    std::string out_dir;
+    std::string out_formats = "txt";  // comma-separated
+    bool resume = false;
     std::string layout = "page";
     std::string data;  // empty: the installed or the source tree's data folder
     double dpi = 0.0;  // 0: a PDF page's scan resolution

@@ -26,4 +26,20 @@ inline std::string one_line_page(const std::string& dir) {
     return path;
 }
 
+// A band of the demo page, rows top to top + rows, written into dir as
+// name; returns the path. Bands at other rows read as other text (or as
+// none, a page refused).
+inline std::string band_page(const std::string& dir, const std::string& name, int top,
+                             int rows = 90) {
+    PIX* demo = pixRead(kDemoPage.c_str());
+    BOX* box = boxCreate(0, top, pixGetWidth(demo), rows);
+    PIX* part = pixClipRectangle(demo, box, nullptr);
+    const std::string path = dir + "/" + name;
+    pixWrite(path.c_str(), part, IFF_PNG);
+    pixDestroy(&part);
+    boxDestroy(&box);
+    pixDestroy(&demo);
+    return path;
+}
+
 }  // namespace match::test

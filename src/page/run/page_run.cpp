@@ -26,6 +26,8 @@
 #include "page/outputs/page_text.h"
 #include "page/outputs/page_writer.h"
 #include "page/outputs/searchable_pdf.h"
+#include "page/run/out_dir.h"
+#include "page/run/page_readers.h"
 #include "page/run/run_inputs.h"
 #include "page/run/run_jobs.h"
 #include "page/run/run_stop.h"
@@ -65,6 +67,8 @@ struct RunState {
     std::unique_ptr<HeldOutput> pdf_file;  // none with a PDF: standard output
     RunHeader header;
     int pages = 0, refused = 0, skipped = 0, total = 0;
+    int current = 0;                    // pages whose outputs in the folder are current
+    std::unique_ptr<OutDir> out_dir;    // none: no output folder
     int finished_pages = 0;             // pages whose part of every output is made
     int jobs = 1;                       // pages read side by side
     int failed_writes = 0;              // debug images that could not be written
@@ -155,7 +159,21 @@ void refuse_run_outputs(const RunSettings& s, const std::vector<ImageInput>& inp
     refuse_unwritable_outputs(files);
 }
 
+// With an output folder every output of a page goes there.
+void refuse_beside_out_dir(const RunSettings& s) {
+    for (const TableOption& t : kTables)
+        if (!(s.*t.path).empty())
+            throw std::invalid_argument(std::string(t.option) +
+                                        " and --out-dir: each page's outputs go to the folder; "
+                                        "ask for them with --out-formats");
+    if (!s.pdf.empty())
+        throw std::invalid_argument(
+            "--pdf and --out-dir: each page's outputs go to the folder; ask for them with "
+            "--out-formats");
+}
+
 void hold_outputs(const RunSettings& s, RunState& run) {
+    if (run.out_dir) run.text_to_stdout = false;
     for (const TableOption& t : kTables) {
         const std::string& path = s.*t.path;
         if (path.empty()) continue;
@@ -230,17 +248,32 @@ void commit_page(RunState& run, const std::string& text, Join join) {
 // part of the text, its record in the outputs that keep one; in a PDF
 // written, the page as in_pdf adds it, where the page was decoded (a scan
 // stays a page of the document though no text was found on it).
-void refuse_page(RunState& run, const PageSource& at, const std::string& why,
+void refuse_page(RunState& run, size_t input, const PageSource& at, const std::string& why,
                  const std::function<void(SearchablePdf&)>& in_pdf = {}) {
     note(run, why);
     commit_page(run, {}, [&] {
         ++run.refused;
+        if (run.out_dir) run.out_dir->forget(input, at.index);
         for (Output& o : run.outputs) o.text += o.writer->refused(at, printable_line(why));
         if (run.pdf && in_pdf) in_pdf(*run.pdf);
     });
 }
 
-void write_page(const RunSettings& s, const PageSource& at, const PageReading& best,
+// The page's files in the output folder; one that cannot be written is a
+// line and fails the run, which goes on.
+void write_page_files(RunState& run, size_t input, const PageSource& at, const PageReading& best,
+                      const ImageInput* from_pdf) {
+    try {
+        run.out_dir->write(input, at.index, run.header, best.page, [&](SearchablePdf& pdf) {
+            add_pdf_page(pdf, best.ink, best.page, from_pdf, at.index);
+        });
+    } catch (const std::exception& e) {
+        note(run, e.what());
+        ++run.failed_writes;
+    }
+}
+
+void write_page(const RunSettings& s, size_t input, const PageSource& at, const PageReading& best,
                 const ImageInput* from_pdf, RunState& run) {
     const ReadPage& page = best.page;
     if (!s.debug_image.empty()) {
@@ -252,7 +285,7 @@ void write_page(const RunSettings& s, const PageSource& at, const PageReading& b
         }
     }
     if (!holds_text(page)) {
-        refuse_page(run, at, page_error_text(at.file, at.index, "no text found"),
+        refuse_page(run, input, at, page_error_text(at.file, at.index, "no text found"),
                     [&](SearchablePdf& pdf) {
                         if (from_pdf != nullptr)
                             pdf.copy_page(*from_pdf, at.index);
@@ -264,7 +297,55 @@ void write_page(const RunSettings& s, const PageSource& at, const PageReading& b
     commit_page(run, page_text(page), [&] {
         for (Output& o : run.outputs) o.text += o.writer->page(page, at);
         if (run.pdf) add_pdf_page(*run.pdf, best.ink, page, from_pdf, at.index);
+        if (run.out_dir) write_page_files(run, input, at, best, from_pdf);
     });
+}
+
+// What becomes of a page before it is read.
+enum class PageFate { read, passed_over, current };
+
+// Each page's fate, input by input: a PDF's page that holds text passed
+// over (with skip_text), a page whose outputs in the folder are current
+// (with resume), every other page read. An uncounted input has none.
+std::vector<std::vector<PageFate>> page_fates(const RunSettings& s,
+                                              const std::vector<ImageInput>& inputs,
+                                              const std::vector<int>& pages,
+                                              const std::vector<std::string>& uncounted,
+                                              const RunState& run) {
+    std::vector<std::vector<PageFate>> fates(inputs.size());
+    for (size_t f = 0; f < inputs.size(); ++f) {
+        if (!uncounted[f].empty()) continue;
+        const bool pdf = s.skip_text && is_pdf(inputs[f]);
+        for (int i = 0; i < pages[f]; ++i) {
+            PageFate fate = PageFate::read;
+            if (pdf && pdf_page_has_text(inputs[f], i))
+                fate = PageFate::passed_over;
+            else if (run.out_dir && run.out_dir->current(f, i))
+                fate = PageFate::current;
+            fates[f].push_back(fate);
+        }
+    }
+    return fates;
+}
+
+std::vector<PageToRead> pages_to_read(const std::vector<std::vector<PageFate>>& fates,
+                                      const std::vector<std::string>& uncounted) {
+    std::vector<PageToRead> out;
+    int number = 0;
+    for (size_t f = 0; f < fates.size(); ++f) {
+        if (!uncounted[f].empty()) ++number;  // one page, refused
+        for (size_t i = 0; i < fates[f].size(); ++i) {
+            ++number;
+            if (fates[f][i] == PageFate::read) out.push_back({f, static_cast<int>(i), number});
+        }
+    }
+    return out;
+}
+
+// Whether the output folder takes a PDF of each page.
+bool writes_pdf_files(const RunSettings& s) {
+    return !s.out_dir.empty() &&
+           std::find(s.out_formats.begin(), s.out_formats.end(), "pdf") != s.out_formats.end();
 }
 
 // A page of the run: its input, and its index there (an input whose pages
@@ -277,8 +358,9 @@ struct PageTask {
 // What became of a page: its reading, or why it was refused or passed over.
 struct PageOutcome {
     std::optional<PageReading> read;
-    std::string refused;  // a line on standard error
-    std::string skipped;  // a note on standard error
+    std::string refused;   // a line on standard error
+    std::string skipped;   // a note on standard error
+    bool current = false;  // its outputs in the folder are current
 };
 
 std::vector<PageTask> page_tasks(const std::vector<int>& pages) {
@@ -299,16 +381,20 @@ void show_progress(const RunState& run) {
 
 // Reads one page; what refuses it is its outcome, save a word list that
 // cannot be read (the run cannot go on).
+// reader: how the page is read when not by the session (a cluster run).
 PageOutcome read_task(const RunSettings& s, const ImageInput& input, int index,
-                      const std::string& uncounted, ReadingSession& session, WorkerPool& pool) {
+                      const std::string& uncounted, PageFate fate, ReadingSession& session,
+                      WorkerPool& pool, PageReader* reader) {
     if (!uncounted.empty()) return {{}, uncounted, {}};
-    if (is_pdf(input) && s.skip_text && pdf_page_has_text(input, index))
+    if (fate == PageFate::passed_over)
         return {{}, {}, "note: " + page_error_text(input.name, index, "holds text; passed over")};
+    if (fate == PageFate::current) return {{}, {}, {}, true};
     try {
-        PageReading read = session.read(input, index, pool);
+        PageReading read =
+            reader != nullptr ? reader->read(input, index) : session.read(input, index, pool);
         // What waits for its turn to be written keeps only what its outputs
         // take: the grey page for the PDF, the ink for the debug image.
-        if (s.pdf.empty()) read.ink.grey.reset();
+        if (s.pdf.empty() && !writes_pdf_files(s)) read.ink.grey.reset();
         if (s.debug_image.empty()) read.ink.ink = Bitmap();
         return {std::move(read), {}, {}};
     } catch (const WordListError&) {
@@ -319,9 +405,11 @@ PageOutcome read_task(const RunSettings& s, const ImageInput& input, int index,
 }
 
 // A page's part of every output, in its turn.
-void commit_outcome(const RunSettings& s, const ImageInput& input, const PageSource& at,
+void commit_outcome(const RunSettings& s, size_t f, const ImageInput& input, const PageSource& at,
                     const PageOutcome& outcome, RunState& run) {
-    if (!outcome.skipped.empty()) {
+    if (outcome.current) {
+        commit_page(run, {}, [&] { ++run.current; });
+    } else if (!outcome.skipped.empty()) {
         note(run, outcome.skipped);
         commit_page(run, {}, [&] {
             ++run.skipped;
@@ -334,9 +422,9 @@ void commit_outcome(const RunSettings& s, const ImageInput& input, const PageSou
             }
         });
     } else if (outcome.read) {
-        write_page(s, at, *outcome.read, is_pdf(input) ? &input : nullptr, run);
+        write_page(s, f, at, *outcome.read, is_pdf(input) ? &input : nullptr, run);
     } else {
-        refuse_page(run, at, outcome.refused);
+        refuse_page(run, f, at, outcome.refused);
     }
 }
 
@@ -344,7 +432,8 @@ void commit_outcome(const RunSettings& s, const ImageInput& input, const PageSou
 // its own pool of threads), each joining the outputs in its turn.
 void read_all(const RunSettings& s, const std::vector<ImageInput>& inputs,
               const std::vector<int>& pages, const std::vector<std::string>& uncounted,
-              ReadingSession& session, RunState& run) {
+              const std::vector<std::vector<PageFate>>& fates, ReadingSession& session,
+              PageReader* reader, RunState& run) {
     const std::vector<PageTask> tasks = page_tasks(pages);
     const std::vector<int> widths = lane_threads(thread_count(s.reading.threads), run.jobs);
     std::vector<std::unique_ptr<WorkerPool>> pools;
@@ -355,12 +444,15 @@ void read_all(const RunSettings& s, const std::vector<ImageInput>& inputs,
     const auto make = [&](size_t item, int lane) {
         const PageTask& t = tasks[item];
         WorkerPool& pool = pools.empty() ? session.pool() : *pools[size_t(lane)];
-        return read_task(s, inputs[t.input], t.index, uncounted[t.input], session, pool);
+        const PageFate fate =
+            uncounted[t.input].empty() ? fates[t.input][size_t(t.index)] : PageFate::read;
+        return read_task(s, inputs[t.input], t.index, uncounted[t.input], fate, session, pool,
+                         reader);
     };
     const auto take = [&](size_t item, PageOutcome&& outcome) {
         const PageTask& t = tasks[item];
         const PageSource at = source_of(inputs[t.input], t.index, ++run.pages);
-        commit_outcome(s, inputs[t.input], at, outcome, run);
+        commit_outcome(s, t.input, inputs[t.input], at, outcome, run);
         show_progress(run);
     };
     show_progress(run);
@@ -431,7 +523,7 @@ namespace {
 // every page read, the outputs written.
 int read_held(const RunSettings& s, const std::vector<ImageInput>& inputs,
               const std::vector<int>& pages, const std::vector<std::string>& uncounted, int total,
-              RunState& run) {
+              const PageReaderMaker& make_reader, RunState& run) {
     {
         const std::lock_guard<std::timed_mutex> held(run.lock);
         hold_outputs(s, run);
@@ -440,6 +532,7 @@ int read_held(const RunSettings& s, const std::vector<ImageInput>& inputs,
         run.total = total;
     }
     run.jobs = run_jobs(s.jobs, total, thread_count(s.reading.threads));
+    if (make_reader) run.jobs = 1;  // a cluster run reads its pages on its processes
     SessionSettings reading = s.reading;
     if (run.jobs > 1) reading.threads = 1;  // each lane brings its own pool
     ReadingSession session(reading);
@@ -448,9 +541,13 @@ int read_held(const RunSettings& s, const std::vector<ImageInput>& inputs,
                       " (Debian package wamerican); words are read by their shapes alone");
     run.progress = run.total > 1 && isatty(STDERR_FILENO) != 0;
     run.text_on_terminal = run.progress && isatty(STDOUT_FILENO) != 0;
+    const std::vector<std::vector<PageFate>> fates = page_fates(s, inputs, pages, uncounted, run);
+    // A cluster run's reader takes its pages in turn, on this thread.
+    const std::unique_ptr<PageReader> reader =
+        make_reader ? make_reader(session, inputs, pages_to_read(fates, uncounted)) : nullptr;
     std::optional<std::string> lost;
     try {
-        read_all(s, inputs, pages, uncounted, session, run);
+        read_all(s, inputs, pages, uncounted, fates, session, reader.get(), run);
         session.lexicon();  // a word list that cannot be read fails the run even with no page read
     } catch (const TextLost& e) {
         lost = e.what();
@@ -464,12 +561,17 @@ int read_held(const RunSettings& s, const std::vector<ImageInput>& inputs,
         run.pdf_file.reset();
     }
     if (lost) note(run, *lost);
+    if (run.out_dir)
+        note(run, out_dir_summary(run.out_dir->path(), run.finished_pages,
+                                  run.finished_pages - run.refused - run.skipped - run.current,
+                                  run.current, run.refused, run.skipped));
+    run.out_dir.reset();  // the folder let go
     return run.refused == 0 && failed == 0 && run.failed_writes == 0 && !lost ? 0 : 1;
 }
 
 }  // namespace
 
-int read_pages(const RunSettings& s) {
+int read_pages(const RunSettings& s, const PageReaderMaker& reader) {
     const auto run = std::make_shared<RunState>();
     watch_stop_signals([run](int signal) { stop_run(*run, signal); });
     quiet_library_messages();
@@ -490,14 +592,23 @@ int read_pages(const RunSettings& s) {
         total += pages[i];
     }
     refuse_run_outputs(s, inputs, total);
+    if (s.resume && s.out_dir.empty())
+        throw std::invalid_argument(
+            "--resume needs --out-dir: it passes over the pages whose "
+            "outputs there are current");
+    if (!s.out_dir.empty()) {
+        refuse_beside_out_dir(s);
+        run->out_dir = std::make_unique<OutDir>(s, inputs, pages, read_files(s, inputs));
+    }
     try {
-        return read_held(s, inputs, pages, uncounted, total, *run);
+        return read_held(s, inputs, pages, uncounted, total, reader, *run);
     } catch (...) {
         // The run ends without its outputs: the files it made for them go.
         const std::lock_guard<std::timed_mutex> held(run->lock);
         run->finished = true;
         run->outputs.clear();
         run->pdf_file.reset();
+        run->out_dir.reset();
         throw;
     }
 }

@@ -10,9 +10,12 @@
 // second run given one of them is refused. A table output or the PDF given
 // as "-" goes to standard output, and the text is then not written there.
 // A stop signal writes the outputs of the pages finished and ends the
-// process with 128 + the signal's number (run_stop.h).
+// process with 128 + the signal's number (run_stop.h). With an output
+// folder (out_dir.h) the text and every output go there page by page
+// instead, and the run ends with one line counting its pages.
 #pragma once
 
+#include "page/run/page_readers.h"
 #include "page/run/run_settings.h"
 
 namespace match {
@@ -23,7 +26,8 @@ namespace match {
 // ends the run before its outputs are written (an output that names an
 // input, templates or a word list that cannot be read): nothing is written
 // then. For the program's one run: it holds back the stop signals for the
-// rest of the process.
-int read_pages(const RunSettings& settings);
+// rest of the process. reader: how the pages are read; by default with
+// the run's session, one after another.
+int read_pages(const RunSettings& settings, const PageReaderMaker& reader = {});
 
 }  // namespace match

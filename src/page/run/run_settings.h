@@ -18,6 +18,11 @@ struct RunSettings {
     int jobs = 0;            // pages read side by side; 0: chosen by run_jobs
     // Empty: not written.
     std::string tsv, hocr, report, debug_image, tsv_words, alto, pdf;
+    // Empty: the text to standard output. Else every page's outputs, each a
+    // file of its own there (out_dir.h), of the formats asked for.
+    std::string out_dir;
+    std::vector<std::string> out_formats{"txt"};
+    bool resume = false;  // with out_dir: the pages whose outputs are current passed over
 };
 
 }  // namespace match
