@@ -3,6 +3,9 @@
 // a blank line between blocks, a form feed between pages; beside it the
 // TSV, word table, hOCR, ALTO, searchable PDF and report outputs.
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "options.h"
 #include "page/run/page_run.h"
@@ -26,5 +29,12 @@ static int parse_and_run(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-    return match::run_tool("readpage", [&] { return parse_and_run(argc, argv); });
+    const int status = match::run_tool("readpage", [&] { return parse_and_run(argc, argv); });
+    // What went to standard output through the stream (--help, --version,
+    // --print-parameters) is checked as the text is.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "readpage: cannot write standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return status;
 }

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "page/outputs/parameter_list.h"
 #include "image/pdf_pages.h"
+#include "page/outputs/parameter_list.h"
 #include "state/version.h"
 
 namespace match::readpage {
@@ -24,13 +24,18 @@ constexpr const char* kFooter =
     "Inputs: an image file (PNG, TIFF of any number of pages, PNM, JPEG, ...), a PDF (each page\n"
     "rendered at its scan's resolution), - for one image or PDF on standard input, a folder for\n"
     "every image and PDF in it in name order, or @LIST for the paths listed one a line in LIST.\n"
-    "The text goes to standard output: a blank line between blocks, a form feed between pages.\n"
+    "The text goes to standard output: a blank line between blocks, a form feed between pages\n"
+    "(a page that cannot be read keeps its place, an empty part). A table output or --pdf given\n"
+    "as - goes to standard output instead of the text (one of them at most).\n"
     "\n"
     "Exit status: 0 every page was read; 1 a page was refused (each refusal is a line on\n"
-    "standard error; the other pages are read and every output is written), or the run could\n"
-    "not start or finish (templates or word list unreadable, an output naming an input, an\n"
-    "output that cannot be written: nothing is written then); 104 to 109 a command line that\n"
-    "cannot be used (a value not a number, out of range, a missing PAGE, an unknown option).";
+    "standard error naming the page; the other pages are read and every output is written), an\n"
+    "output could not be written (standard output among them), or the run could not start\n"
+    "(templates, model or word list unreadable or past its limit, an output naming a file the\n"
+    "run reads, an output that cannot be written where it is named or is held by another run:\n"
+    "nothing is written then); 128 + N stopped by signal N (130 SIGINT, 143 SIGTERM: the\n"
+    "outputs hold the pages finished, whole); 104 to 109 a command line that cannot be used\n"
+    "(a value not a number, out of range, a missing PAGE, an unknown option).";
 
 }  // namespace
 
@@ -63,10 +68,13 @@ void add_options(CLI::App& app, Options& s) {
                  "words of the list, or whose thin strokes broke, is read again from other ink "
                  "(its faint thin strokes counted as ink; Sauvola's k " +
                      text_of(kCheckSauvola) + ") and the better reading kept");
-    app.add_option("--tsv", s.tsv, "write one row per character to this file (TSV)");
-    app.add_option("--hocr", s.hocr, "write the pages as hOCR (HTML) to this file");
-    app.add_option("--report", s.report,
-                   "write a JSON Lines report with the pages' geometry to this file");
+    app.add_option("--tsv", s.tsv,
+                   "write one row per character to this file (TSV; - for standard output)");
+    app.add_option("--hocr", s.hocr,
+                   "write the pages as hOCR (HTML) to this file (- for standard output)");
+    app.add_option(
+        "--report", s.report,
+        "write a JSON Lines report with the pages' geometry to this file (- for standard output)");
     app.add_option("--debug-image", s.debug_image,
                    "write the binarised page with the boxes found as PNG (PATH; with several "
                    "pages, PATH-2.png and on for the later ones)");
@@ -107,11 +115,12 @@ void add_options(CLI::App& app, Options& s) {
     app.add_flag("--no-merge", s.no_merge, "leave the pieces of a broken letter apart");
     app.add_option("--tsv-words", s.tsv_words,
                    "write the word table to this file (TSV: level page_num block_num par_num "
-                   "line_num word_num left top width height conf text)");
-    app.add_option("--alto", s.alto, "write the pages as ALTO v4 XML to this file");
+                   "line_num word_num left top width height conf text; - for standard output)");
+    app.add_option("--alto", s.alto,
+                   "write the pages as ALTO v4 XML to this file (- for standard output)");
     app.add_option("--pdf", s.pdf,
                    "write a searchable PDF to this file: each page's image with its words as "
-                   "invisible text on their boxes");
+                   "invisible text on their boxes (- for standard output)");
     std::vector<std::string> layouts;
     for (const NamedLayout& l : kLayouts) layouts.emplace_back(l.name);
     app.add_option("--layout", s.layout,

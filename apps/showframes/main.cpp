@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frames/contact_sheet.h"
-#include "frames/frame_reading.h"
+#include "frames/frame_bitmaps.h"
 #include "frames/frame_size.h"
 #include "input/output_file.h"
 #include "platform/output_clash.h"

@@ -16,7 +16,7 @@ std::string written(const match::PageWriter& writer, std::span<const Page> pages
     std::string out = writer.start({match::kVersion, {}, {}});
     for (const match::api::SourcedPage& p : sourced)
         out += writer.page(p.page, {p.file, p.index, p.number});
-    return out + writer.end({int(sourced.size()), 0, 0});
+    return out + writer.end({int(sourced.size()), 0, 0, {}});
 }
 
 }  // namespace

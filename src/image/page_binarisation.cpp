@@ -6,6 +6,9 @@
 namespace match {
 namespace {
 
+// The side of the tiles Sauvola's threshold is taken over, in pixels.
+constexpr l_int32 kSauvolaTile = 1024;
+
 // The half-width of Sauvola's window (kWindowPerSide); at most what the
 // page's shorter side holds.
 int sauvola_half_window(const PIX* grey) {
@@ -15,12 +18,16 @@ int sauvola_half_window(const PIX* grey) {
     return std::min(wanted, (std::min(w, h) - 3) / 2);
 }
 
+// Sauvola's threshold a tile at a time (kSauvolaTile): the window's sums
+// of a tile at once, never of the whole page (they take 12 bytes a pixel),
+// and the ink the same as the whole page's.
 PixHandle sauvola(PIX* grey, double factor) {
     const int half = sauvola_half_window(grey);
     if (half < 2) return PixHandle(pixThresholdToBinary(grey, kTinyPageLevel.value));
+    const l_int32 nx = std::max<l_int32>(1, pixGetWidth(grey) / kSauvolaTile),
+                  ny = std::max<l_int32>(1, pixGetHeight(grey) / kSauvolaTile);
     PIX* out = nullptr;
-    if (pixSauvolaBinarize(grey, half, static_cast<float>(factor), 1, nullptr, nullptr, nullptr,
-                           &out) != 0)
+    if (pixSauvolaBinarizeTiled(grey, half, static_cast<float>(factor), nx, ny, nullptr, &out) != 0)
         return nullptr;
     return PixHandle(out);
 }

@@ -1,13 +1,17 @@
 #include "image/page_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "image/pdf_pages.h"
+#include "platform/standard_descriptors.h"
 
 namespace match {
 namespace {
@@ -15,6 +19,10 @@ namespace {
 std::runtime_error page_error(const std::string& path, int index, const std::string& why) {
     return std::runtime_error(page_error_text(path, index, why));
 }
+
+// The most directories a TIFF's chain is followed through: far more pages
+// than a run reads, few enough that a chain of junk ends soon.
+constexpr int kMaxTiffPages = 100'000;
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -66,14 +74,94 @@ PixHandle read_pix(const ImageInput& input, int index, int format) {
     return PixHandle(pixRead(input.name.c_str()));
 }
 
-// The header's size of the first page, checked before the page is decoded.
-void check_header(const ImageInput& input) {
-    l_int32 hf = 0, w = 0, h = 0, bps = 0, spp = 0, cmap = 0;
-    const bool read = input.bytes
-                          ? pixReadHeaderMem(input.bytes->data(), input.bytes->size(), &hf, &w, &h,
-                                             &bps, &spp, &cmap) == 0
-                          : pixReadHeader(input.name.c_str(), &hf, &w, &h, &bps, &spp, &cmap) == 0;
-    if (read) check_size(input.name, 0, w, h);
+// The size its header gives a page, checked before the page is decoded:
+// a TIFF's every page by its own directory, another format's one page.
+// False when a TIFF's directory cannot be read; named: the page's index
+// in the file, for the refusal.
+bool check_header(const ImageInput& input, int index, int format, int named) {
+    l_int32 hf = 0, w = 0, h = 0, bps = 0, spp = 0, cmap = 0, res = 0;
+    bool read = false;
+    if (L_FORMAT_IS_TIFF(format)) {
+        read = input.bytes ? readHeaderMemTiff(input.bytes->data(), input.bytes->size(), index, &w,
+                                               &h, &bps, &spp, &res, &cmap, &hf) == 0
+                           : readHeaderTiff(input.name.c_str(), index, &w, &h, &bps, &spp, &res,
+                                            &cmap, &hf) == 0;
+        if (!read) return false;
+    } else {
+        read = input.bytes ? pixReadHeaderMem(input.bytes->data(), input.bytes->size(), &hf, &w, &h,
+                                              &bps, &spp, &cmap) == 0
+                           : pixReadHeader(input.name.c_str(), &hf, &w, &h, &bps, &spp, &cmap) == 0;
+    }
+    if (read) check_size(input.name, named, w, h);
+    return true;
+}
+
+// The directories of a TIFF the decoder's own walk reads; 0 when none.
+int decoded_directories(const ImageInput& input) {
+    l_int32 n = 0;
+    return tiffGetCount(open_stream(input).get(), &n) == 0 ? n : 0;
+}
+
+// A TIFF's header as the directories' chain needs it.
+struct TiffHead {
+    bool little = true, big = false;
+    uint64_t number(const uint8_t* b, int n) const {
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i) v |= uint64_t(b[little ? i : n - 1 - i]) << (8 * i);
+        return v;
+    }
+    int offset_bytes() const { return big ? 8 : 4; }
+};
+
+// The offsets of a TIFF's directories, found along their chain alone, so
+// that a damaged directory still counts as a page (refused when it is read)
+// and the pages after it are found; none when the file is not a TIFF whose
+// chain can be followed. Classic and BigTIFF, either byte order.
+std::vector<uint64_t> tiff_directories(std::FILE* f, TiffHead& t) {
+    uint8_t head[16] = {};
+    if (std::fseek(f, 0, SEEK_SET) != 0 || std::fread(head, 1, 16, f) < 8) return {};
+    t.little = head[0] == 'I' && head[1] == 'I';
+    if (!t.little && !(head[0] == 'M' && head[1] == 'M')) return {};
+    const uint64_t kind = t.number(head + 2, 2);
+    t.big = kind == 43;
+    if (kind != 42 && !t.big) return {};
+    const int count_bytes = t.big ? 8 : 2, entry_bytes = t.big ? 20 : 12;
+    uint64_t at = t.big ? t.number(head + 8, 8) : t.number(head + 4, 4);
+    std::vector<uint64_t> seen;
+    while (at != 0 && seen.size() < size_t(kMaxTiffPages)) {
+        if (std::find(seen.begin(), seen.end(), at) != seen.end()) break;  // a loop
+        uint8_t b[8] = {};
+        if (std::fseek(f, static_cast<long>(at), SEEK_SET) != 0 ||
+            std::fread(b, 1, size_t(count_bytes), f) != size_t(count_bytes))
+            break;
+        seen.push_back(at);
+        const uint64_t entries = t.number(b, count_bytes);
+        if (std::fseek(f, static_cast<long>(at + uint64_t(count_bytes) + entries * entry_bytes),
+                       SEEK_SET) != 0 ||
+            std::fread(b, 1, size_t(t.offset_bytes()), f) != size_t(t.offset_bytes()))
+            break;
+        at = t.number(b, t.offset_bytes());
+    }
+    return seen;
+}
+
+// The TIFF's bytes with its header pointing at page index's directory, so
+// that the page reads as the first: for a page after a damaged directory,
+// which the decoder's own walk cannot pass. None when there is no such
+// directory.
+std::optional<std::vector<uint8_t>> tiff_from_page(const ImageInput& input, int index) {
+    TiffHead t;
+    const std::vector<uint64_t> dirs = tiff_directories(open_stream(input).get(), t);
+    if (index < 0 || size_t(index) >= dirs.size()) return std::nullopt;
+    std::vector<uint8_t> out = input_bytes(input);
+    const size_t at = t.big ? 8 : 4;
+    if (out.size() < at + size_t(t.offset_bytes())) return std::nullopt;
+    const uint64_t offset = dirs[size_t(index)];
+    for (int i = 0; i < t.offset_bytes(); ++i) {
+        const int shift = 8 * (t.little ? i : t.offset_bytes() - 1 - i);
+        out[at + size_t(i)] = uint8_t(offset >> shift);
+    }
+    return out;
 }
 
 }  // namespace
@@ -83,23 +171,42 @@ std::string page_error_text(const std::string& path, int index, const std::strin
 }
 
 int count_pages(const ImageInput& input) {
+    const QuietStandardError quiet;
     setMsgSeverity(L_SEVERITY_NONE);
     if (is_pdf(input)) return pdf_page_count(input);
     const int format = file_format(input);
     if (!L_FORMAT_IS_TIFF(format)) return 1;
     l_int32 n = 0;
-    const bool ok = tiffGetCount(open_stream(input).get(), &n) == 0;
-    if (!ok || n < 1)
+    const File f = open_stream(input);
+    if (tiffGetCount(f.get(), &n) != 0) n = 0;
+    TiffHead head;
+    n = std::max<l_int32>(n, static_cast<l_int32>(tiff_directories(f.get(), head).size()));
+    if (n < 1)
         throw std::runtime_error("cannot read image " + input.name + ": no pages in the TIFF");
     return n;
 }
 
 PixHandle read_grey_page(const ImageInput& input, int index, std::optional<double> pdf_dpi) {
+    const QuietStandardError quiet;
     setMsgSeverity(L_SEVERITY_NONE);
     if (is_pdf(input)) return render_pdf_page(input, index, pdf_dpi);
     const int format = file_format(input);
-    if (index == 0) check_header(input);
-    return grey_page_of(read_pix(input, index, format), input.name, index);
+    const bool tiff = L_FORMAT_IS_TIFF(format);
+    // The decoder walks a TIFF's directories reading each whole, and stops
+    // (leaving its file open) at a damaged one: a page past it is read
+    // from its own directory instead.
+    if (!tiff || index == 0 || index < decoded_directories(input)) {
+        if (check_header(input, index, format, index) || !tiff) {
+            PixHandle pix = read_pix(input, index, format);
+            if (pix || !tiff || index == 0) return grey_page_of(std::move(pix), input.name, index);
+        }
+    }
+    std::optional<std::vector<uint8_t>> alone = tiff_from_page(input, index);
+    if (!alone) throw page_error(input.name, index, "the image cannot be decoded");
+    const ImageInput first{input.name, std::make_shared<const std::vector<uint8_t>>(*alone)};
+    if (!check_header(first, 0, format, index))
+        throw page_error(input.name, index, "the image cannot be decoded");
+    return grey_page_of(read_pix(first, 0, format), input.name, index);
 }
 
 PixHandle grey_page_of(PixHandle decoded, const std::string& path, int index) {

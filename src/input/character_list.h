@@ -4,9 +4,13 @@
 // by a line feed (the last line's may be missing). A set may name one
 // character on several lines: several templates of that character.
 // A malformed list (bad UTF-8, a line of no or of several characters, a
-// control or blank character, no line at all) is refused, never guessed at.
+// control or blank character, a character that shows nothing or turns the
+// text's direction, a line or paragraph separator, a combining mark
+// alone, no line at all, more than kMaxCharacterListBytes) is refused,
+// never guessed at.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +18,9 @@
 #include <vector>
 
 namespace match {
+
+// A list of a thousand characters takes a few kilobytes.
+inline constexpr size_t kMaxCharacterListBytes = size_t{1} << 20;
 
 // SUPPORT.chars for the support file SUPPORT.
 std::string character_list_path(const std::string& support_path);

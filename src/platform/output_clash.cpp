@@ -1,5 +1,9 @@
 #include "platform/output_clash.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -24,6 +28,26 @@ std::vector<NamedPath> with_folder_files(std::span<const NamedPath> inputs) {
         }
     }
     return all;
+}
+
+// Why the output cannot be written where it is named; empty when it can.
+std::string unwritable_because(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (st.type() == fs::file_type::directory) return "is a folder; name a file";
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    const fs::file_status dir = fs::status(folder, ec);
+    if (dir.type() == fs::file_type::not_found) return "has no folder " + folder;
+    if (dir.type() != fs::file_type::directory) return folder + " is not a folder";
+    // A file that is not regular (a pipe, /dev/null) is written in place.
+    if (fs::exists(st) && !fs::is_regular_file(st))
+        return ::access(path.c_str(), W_OK) == 0
+                   ? std::string()
+                   : std::string("cannot be written: ") + std::strerror(errno);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "cannot be written in " + folder + ": " + std::strerror(errno);
+    return {};
 }
 
 }  // namespace
@@ -53,6 +77,14 @@ void refuse_output_clashes(std::span<const NamedPath> inputs, std::span<const Na
                                             " name one file; give each its own");
             }
         }
+    }
+}
+
+void refuse_unwritable_outputs(std::span<const NamedPath> outputs) {
+    for (const NamedPath& out : outputs) {
+        if (out.path.empty() || out.path == "-") continue;
+        const std::string why = unwritable_because(out.path);
+        if (!why.empty()) throw std::invalid_argument(out.what + " " + out.path + " " + why);
     }
 }
 

@@ -24,4 +24,11 @@ std::string numbered_png(const std::string& path, int page);
 // that names an input or an output before it. Empty paths are skipped.
 void refuse_output_clashes(std::span<const NamedPath> inputs, std::span<const NamedPath> outputs);
 
+// Throws std::invalid_argument, one line naming the option and the path, at
+// the first output that cannot be written where it is named: a folder, a
+// path whose folder is missing or is not a folder, a folder the process may
+// not write in (an output is written beside itself and renamed). Empty
+// paths and "-" (standard output) are skipped.
+void refuse_unwritable_outputs(std::span<const NamedPath> outputs);
+
 }  // namespace match

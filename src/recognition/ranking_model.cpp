@@ -9,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "input/text_file.h"
+
 namespace match {
 namespace {
 
@@ -177,11 +179,7 @@ void read_body(Lines& in, RankingModel& m) {
 }  // namespace
 
 RankingModel read_ranking_model(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot open ranking model " + path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    Lines in(path, text.str());
+    Lines in(path, read_file_within(path, kMaxModelBytes, "ranking model"));
     RankingModel m;
     read_header(in, m);
     read_body(in, m);

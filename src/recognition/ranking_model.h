@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,6 +20,10 @@
 namespace match {
 
 inline constexpr int kRankingModelVersion = 1;
+
+// The most bytes a model file is read to: the bundled models are about
+// 120 KB for 310 templates, and a model grows with its templates and trees.
+inline constexpr size_t kMaxModelBytes = size_t{16} << 20;
 
 // A leaf leads to itself both ways, so that a walk of the tree's depth in
 // steps ends on the leaf whatever its depth, with no test for leaves.

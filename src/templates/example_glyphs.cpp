@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "frames/frame_reading.h"
+#include "frames/frame_bitmaps.h"
 #include "frames/labels_file.h"
 #include "input/char_names.h"
 

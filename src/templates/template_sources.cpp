@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "frames/character_sources.h"
-#include "frames/frame_reading.h"
+#include "frames/frame_bitmaps.h"
 #include "frames/labels_file.h"
 #include "image/font_face.h"
 #include "templates/density_check.h"

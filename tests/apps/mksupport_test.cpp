@@ -18,7 +18,7 @@
 #include "common/fixture_files.h"
 #include "common/text_layout.h"
 #include "common/tool_run.h"
-#include "frames/frame_reading.h"
+#include "frames/frame_bitmaps.h"
 #include "frames/labels_file.h"
 #include "input/char_names.h"
 #include "input/character_list.h"

@@ -205,7 +205,8 @@ TEST(ReadpageProgram, ARefusedPageLeavesTheOthersRead) {
     const std::string page = one_line_page(make_temp_dir());
     const Result r = readpage({"--no-context", "/nonexistent/page.png", page});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, readpage({"--no-context", page}).out);
+    // The refused page keeps its place: an empty part before the form feed.
+    EXPECT_EQ(r.out, std::string(1, '\f').append(readpage({"--no-context", page}).out));
 }
 
 TEST(ReadpageProgram, TheProgressLineIsClearedBeforeTextOnTheSameTerminal) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <leptonica/allheaders.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/process_runner.h"
@@ -146,6 +147,41 @@ TEST(PageBinarisation, TheLowerKIsForPagesWithManyMorePiecesAtTheDefault) {
     for (const Case& c : cases)
         EXPECT_EQ(sauvola_factor_for(c.pieces, c.check_pieces), c.k)
             << c.pieces << " pieces against " << c.check_pieces;
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+// A page larger than the tiles Sauvola's threshold is taken over (the demo
+// page tiled to 2,600 x 2,200): its ink is the whole page's, pixel for
+// pixel, at every k the reader uses.
+TEST(PageBinarisation, ALargePageIsBinarisedTileByTileAsAWhole) {
+    PIX* demo = pixRead((std::string(MATCH_SOURCE_DIR) + "/data/demo-page.png").c_str());
+    PIX* grey = pixConvertTo8(demo, 0);
+    PIX* page = pixCreate(2600, 2200, 8);
+    for (l_int32 y = 0; y < 2200; y += pixGetHeight(grey))
+        for (l_int32 x = 0; x < 2600; x += pixGetWidth(grey))
+            pixRasterop(page, x, y, pixGetWidth(grey), pixGetHeight(grey), PIX_SRC, grey, 0, 0);
+    for (const double k : {kSauvolaFactor.value, kCheckSauvola.value, kBrokenSauvola.value}) {
+        BinariseOptions options;
+        options.sauvola_factor = k;
+        options.deskew = false;
+        const BinaryPage tiled = binarise_page(page, options);
+        PIX* whole = nullptr;
+        const int half =
+            std::clamp(2600 / kWindowPerSide.value, kLeastHalfWindow.value, kMostHalfWindow.value);
+        ASSERT_EQ(pixSauvolaBinarize(page, half, static_cast<float>(k), 1, nullptr, nullptr,
+                                     nullptr, &whole),
+                  0);
+        l_int32 same = 0;
+        pixEqual(tiled.pix.get(), whole, &same);
+        EXPECT_EQ(same, 1) << k;
+        pixDestroy(&whole);
+    }
+    for (PIX* p : {demo, grey, page}) pixDestroy(&p);
 }
 
 }  // namespace

@@ -75,9 +75,7 @@ void weigh_by_counters(const CharRecognition& r, const PageTemplates& set, int c
 ReadChar choose_char(const CharRecognition& r, const CharPlace& place, const PageTemplates& set) {
     ReadChar out;
     if (!r.fitted || r.order.empty()) return out;
-    const auto best = size_t(r.order.front());
-    if (best < r.outcome.templates.size() && r.outcome.templates[best].energy[0] > kNoFit.value)
-        return out;
+    if (const std::optional<float> e = best_fit_energy(r); e && *e > kNoFit.value) return out;
     // The candidates that fit the place, in their order, make the reading
     // and its alternatives, unless the first of them is far down the list:
     // then the place is more likely mismeasured, and every candidate counts.

@@ -254,7 +254,7 @@ CharRecognition recognise_one(const Bitmap& frame, const FrameContext& ctx,
 
 std::vector<CharRecognition> recognise_frames(std::span<const Bitmap* const> frames,
                                               const PageTemplates& set, const ItemWeights& weights,
-                                              WorkerPool& pool) {
+                                              WorkerPool& pool, bool release) {
     std::vector<CharRecognition> out(frames.size());
     const FrameContext ctx{set.library.get(), kPageSearchFactor.value, weights, FitPath::fast};
     std::vector<std::unique_ptr<FitWorkspace>> workspaces(static_cast<size_t>(pool.size()));
@@ -262,6 +262,7 @@ std::vector<CharRecognition> recognise_frames(std::span<const Bitmap* const> fra
         auto& ws = workspaces[static_cast<size_t>(thread)];
         if (!ws) ws = std::make_unique<FitWorkspace>();
         out[i] = recognise_one(*frames[i], ctx, set, *ws);
+        if (release) release_templates(out[i]);
     });
     return out;
 }
@@ -274,6 +275,18 @@ std::vector<CharRecognition> recognise_frames(std::span<const Bitmap> frames,
     for (const Bitmap& f : frames) each.push_back(&f);
     WorkerPool pool(std::min(thread_count(threads), std::max<int>(1, int(frames.size()))));
     return recognise_frames(each, set, weights, pool);
+}
+
+std::optional<float> best_fit_energy(const CharRecognition& r) {
+    if (r.order.empty()) return std::nullopt;
+    const auto best = size_t(r.order.front());
+    if (best < r.outcome.templates.size()) return r.outcome.templates[best].energy[0];
+    return r.best_energy;
+}
+
+void release_templates(CharRecognition& r) {
+    r.best_energy = best_fit_energy(r);
+    std::vector<TemplateOutcome>().swap(r.outcome.templates);
 }
 
 }  // namespace match

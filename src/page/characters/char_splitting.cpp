@@ -3,9 +3,8 @@
 namespace match {
 
 float fit_energy(const CharRecognition& r) {
-    if (!r.fitted || r.order.empty() || size_t(r.order.front()) >= r.outcome.templates.size())
-        return 1e9f;
-    return r.outcome.templates[size_t(r.order.front())].energy[0];
+    const std::optional<float> e = best_fit_energy(r);
+    return r.fitted && e ? *e : 1e9f;
 }
 
 bool worth_splitting(const PageChar& ch, const CharRecognition& r, const LineMetrics& m,

@@ -11,11 +11,11 @@
 #include "input/char_names.h"
 #include "input/character_list.h"
 #include "input/support_file.h"
+#include "state/capacities.h"
 
 namespace match {
-namespace {
 
-std::string resolve(const std::string& name, const std::string& data_dir) {
+std::string template_set_path(const std::string& name, const std::string& data_dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (fs::is_regular_file(name, ec)) return name;
@@ -26,9 +26,41 @@ std::string resolve(const std::string& name, const std::string& data_dir) {
                              bundled.string() + ")");
 }
 
-std::vector<char32_t> chars_of(const std::string& support) {
-    if (auto listed = read_character_list(character_list_path(support))) return *listed;
-    return decode_utf8(kDefaultChars);
+std::string template_set_model(const std::string& name, const std::string& data_dir,
+                               const std::string& ranker) {
+    if (!ranker.empty()) return ranker;
+    const std::string bundled = bundled_ranker(name);
+    return bundled.empty() ? "none" : data_dir + "/" + bundled;
+}
+
+namespace {
+
+// The set's characters; listed: whether its list named them.
+std::vector<char32_t> chars_of(const std::string& support, bool& listed) {
+    auto list = read_character_list(character_list_path(support));
+    listed = list.has_value();
+    return list ? std::move(*list) : decode_utf8(kDefaultChars);
+}
+
+// The most bytes a set's support file holds: kMaxPageTemplates records of
+// a count word and at most kMaxSupport points of two words.
+constexpr int64_t kMaxSupportBytes = int64_t{kMaxPageTemplates.value} * (1 + 2 * kMaxSupport) * 2;
+
+void check_support_size(const std::string& path) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > uintmax_t(kMaxSupportBytes))
+        throw std::runtime_error(
+            "templates " + path + ": " + std::to_string(size) + " bytes, more than the limit of " +
+            std::to_string(kMaxSupportBytes) + " (" + std::to_string(kMaxPageTemplates.value) +
+            " templates of " + std::to_string(kMaxSupport) + " points)");
+}
+
+// The records the file holds, up to one past the limit.
+size_t records_held(const std::vector<TemplateRecord>& records) {
+    size_t n = 0;
+    while (n < records.size() && records[n].count >= 0) ++n;
+    return n;
 }
 
 std::vector<char> file_bytes(const std::string& path) {
@@ -56,8 +88,10 @@ std::string bundled_first_reading(const std::string& name) {
 PageTemplates load_template_set(const std::string& name, const std::string& data_dir,
                                 const std::string& ranker) {
     PageTemplates set;
-    set.path = resolve(name, data_dir);
-    set.chars = chars_of(set.path);
+    set.path = template_set_path(name, data_dir);
+    check_support_size(set.path);
+    bool listed = false;
+    set.chars = chars_of(set.path, listed);
     if (set.chars.size() > size_t(kMaxPageTemplates.value)) {
         throw std::runtime_error("templates " + set.path + " name " +
                                  std::to_string(set.chars.size()) + " templates; the limit is " +
@@ -66,7 +100,17 @@ PageTemplates load_template_set(const std::string& name, const std::string& data
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(set.path.c_str(), "rb"));
     if (!f) throw std::runtime_error("cannot open templates " + set.path);
     std::vector<TemplateRecord> records =
-        read_support_records(f.get(), static_cast<int>(set.chars.size()));
+        read_support_records(f.get(), kMaxPageTemplates.value + 1);
+    // A list that names fewer characters than the file holds templates
+    // would read only its first ones: refused, as the frame programs do.
+    if (const size_t held = records_held(records); listed && held > set.chars.size()) {
+        throw std::runtime_error(character_list_path(set.path) + " names " +
+                                 std::to_string(set.chars.size()) + " templates; the run reads " +
+                                 (held > size_t(kMaxPageTemplates.value)
+                                      ? "more than " + std::to_string(kMaxPageTemplates.value)
+                                      : std::to_string(held)));
+    }
+    records.resize(set.chars.size());
     for (size_t k = 0; k < records.size(); ++k) {
         if (records[k].count < 0) {
             throw std::runtime_error("templates " + set.path + " hold " + std::to_string(k) +
@@ -74,11 +118,7 @@ PageTemplates load_template_set(const std::string& name, const std::string& data
                                      std::to_string(set.chars.size()) + " characters");
         }
     }
-    std::string model = ranker;
-    if (model.empty()) {
-        const std::string bundled = bundled_ranker(name);
-        model = bundled.empty() ? "none" : data_dir + "/" + bundled;
-    }
+    const std::string model = template_set_model(name, data_dir, ranker);
     if (model != "none") set.ranker = load_frame_ranker(model, "sqmatch", set.path, records);
     set.library = std::make_unique<TemplateLibrary>(std::move(records));
     return set;

@@ -62,6 +62,14 @@ inline constexpr const char* kDefaultTemplates = "page";
 // not listed.
 std::string bundled_ranker(const std::string& name);
 
+// The support file the set of that name is read from; throws
+// std::runtime_error naming it when there is none.
+std::string template_set_path(const std::string& name, const std::string& data_dir);
+// The model it is ranked by: ranker when given, else its bundled model
+// (data_dir/...), else "none".
+std::string template_set_model(const std::string& name, const std::string& data_dir,
+                               const std::string& ranker);
+
 // Throws std::runtime_error naming the file and the reason. ranker: a model
 // file, "none" for the weighted places, or empty for the default (a bundled
 // set's model, else none).

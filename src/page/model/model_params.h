@@ -1,6 +1,7 @@
 // The tuning values of the page as read: how many next candidates a
-// character keeps, and the least probability a candidate's odds are taken
-// from. kModelParams lists them.
+// character keeps, the least probability a candidate's odds are taken
+// from, and when a page's reading holds text at all. kModelParams lists
+// them.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,14 @@ inline constexpr Param kAlternatives{"alternatives", size_t{4}, "candidates",
 inline constexpr Param kLeastOdds{"least_odds", 1e-4, "probability",
                                   "a candidate's probability below this counts as this"};
 
-inline constexpr ParamRow kModelParams[] = {row_of(kAlternatives), row_of(kLeastOdds)};
+// A page holds text when its letters' and digits' mean confidence is at
+// least kTextConfidence: the measuring and tuning pages' means are 0.68
+// and over (their hardest, blurred serif faces), pure noise's (grey or
+// black pixels, dense or sparse) 0.57 and under.
+inline constexpr Param kTextConfidence{"text_confidence", 0.6, "mean confidence",
+                                       "a page's letters read less surely are noise, not text"};
+
+inline constexpr ParamRow kModelParams[] = {row_of(kAlternatives), row_of(kLeastOdds),
+                                            row_of(kTextConfidence)};
 
 }  // namespace match

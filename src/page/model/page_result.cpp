@@ -28,4 +28,19 @@ void release_sources(ReadPage& page) {
                 for (ReadChar& c : w.chars) c.source = {};
 }
 
+bool holds_text(const ReadPage& page) {
+    const auto letter = [](char32_t c) {
+        if (c >= 0x80) return c != kUnknownChar;
+        return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+    };
+    double sum = 0.0;
+    size_t letters = 0;
+    for_each_char(page, [&](const ReadChar& c) {
+        if (!letter(c.ch)) return;
+        ++letters;
+        sum += double(c.confidence);
+    });
+    return letters > 0 && sum / double(letters) >= kTextConfidence.value;
+}
+
 }  // namespace match

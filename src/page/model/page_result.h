@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "image/raster.h"
@@ -67,10 +68,27 @@ struct ReadPage {
     // whether its faint thin strokes were joined to the ink (a second reading).
     double sauvola_factor = 0.0;
     bool hairlines_joined = false;
+    // How a second reading went ("kept", "not better", "skipped: why",
+    // "failed: why"); empty when none was called for.
+    std::string second_reading;
     std::vector<ReadBlock> blocks;
 
     size_t char_count() const;
 };
+
+// Calls f(c) for every character of the page, in reading order.
+template <class F>
+void for_each_char(const ReadPage& page, F&& f) {
+    for (const ReadBlock& b : page.blocks)
+        for (const ReadLine& l : b.lines)
+            for (const ReadWord& w : l.words)
+                for (const ReadChar& c : w.chars) f(c);
+}
+
+// Whether the page read holds text (kTextConfidence): not when every
+// character is U+FFFD or a mark, nor when its letters and digits are read
+// no more surely than noise's.
+bool holds_text(const ReadPage& page);
 
 // Every character's source emptied: the page as the outputs need it.
 void release_sources(ReadPage& page);

@@ -17,6 +17,7 @@ struct RunHeader {
 
 struct RunTotals {
     int pages = 0, refused = 0, skipped = 0;  // skipped: a PDF's pages that held text
+    std::string stopped;                      // why the run stopped early; empty: it did not
 };
 
 class PageWriter {
@@ -24,6 +25,8 @@ class PageWriter {
     virtual ~PageWriter() = default;
     virtual std::string start(const RunHeader&) const { return {}; }
     virtual std::string page(const ReadPage& page, const PageSource& source) const = 0;
+    // A page that could not be read, and why; by default it leaves no mark.
+    virtual std::string refused(const PageSource&, const std::string&) const { return {}; }
     virtual std::string end(const RunTotals&) const { return {}; }
 };
 

@@ -20,7 +20,7 @@ class ReportWriter : public PageWriter {
                                   {"version", run.version},
                                   {"templates", run.templates},
                                   {"lexicon", run.lexicon}};
-        return j.dump() + "\n";
+        return dump(j);
     }
 
     std::string page(const ReadPage& page, const PageSource& source) const override {
@@ -49,25 +49,43 @@ class ReportWriter : public PageWriter {
             }
             blocks.push_back({{"box", box_json(b.box)}, {"lines", lines}});
         }
+        nlohmann::json j = {{"type", "page"},
+                            {"page", source.number},
+                            {"file", source.file},
+                            {"index", source.index},
+                            {"rows", page.rows},
+                            {"cols", page.cols},
+                            {"skew_degrees", page.skew_degrees},
+                            {"sauvola_k", page.sauvola_factor},
+                            {"hairlines_joined", page.hairlines_joined}};
+        if (!page.second_reading.empty()) j["second_reading"] = page.second_reading;
+        j["blocks"] = std::move(blocks);
+        return dump(j);
+    }
+
+    std::string refused(const PageSource& source, const std::string& why) const override {
         const nlohmann::json j = {{"type", "page"},
                                   {"page", source.number},
                                   {"file", source.file},
                                   {"index", source.index},
-                                  {"rows", page.rows},
-                                  {"cols", page.cols},
-                                  {"skew_degrees", page.skew_degrees},
-                                  {"sauvola_k", page.sauvola_factor},
-                                  {"hairlines_joined", page.hairlines_joined},
-                                  {"blocks", blocks}};
-        return j.dump() + "\n";
+                                  {"refused", why}};
+        return dump(j);
     }
 
     std::string end(const RunTotals& run) const override {
-        const nlohmann::json j = {{"type", "end"},
-                                  {"pages", run.pages},
-                                  {"refused", run.refused},
-                                  {"skipped", run.skipped}};
-        return j.dump() + "\n";
+        nlohmann::json j = {{"type", "end"},
+                            {"pages", run.pages},
+                            {"refused", run.refused},
+                            {"skipped", run.skipped}};
+        if (!run.stopped.empty()) j["stopped"] = run.stopped;
+        return dump(j);
+    }
+
+  private:
+    // Text from outside that is not UTF-8 (it is escaped before it gets
+    // here) is never a reason to lose a line.
+    static std::string dump(const nlohmann::json& j) {
+        return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     }
 };
 

@@ -21,6 +21,9 @@ ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
     if (settings.merge) mend_broken_letters(record, ctx);
     if (settings.split) cut_touching_letters(record, ctx);
     ReadPage page = choose_readings(record, ctx);
+    // Each character's reading is chosen: what the templates made of its
+    // frame (every template's outcome) is needed no more; the pieces are.
+    std::vector<BlockRecord>().swap(record.blocks);
     if (settings.layout == LayoutMode::word) make_one_word_lines(page);
     page.rows = ink.rows;
     page.cols = ink.cols;

@@ -19,9 +19,12 @@ struct PassContext {
     WorkerPool& pool;
 };
 
+// Each frame recognised, every template's outcome let go but the best's
+// energy (release_templates): a page's records then cost a few kilobytes a
+// character, not one outcome per template.
 inline std::vector<CharRecognition> recognise(const PassContext& ctx,
                                               std::span<const Bitmap* const> frames) {
-    return recognise_frames(frames, ctx.templates, ctx.settings.weights, ctx.pool);
+    return recognise_frames(frames, ctx.templates, ctx.settings.weights, ctx.pool, true);
 }
 
 }  // namespace match

@@ -24,9 +24,19 @@ inline constexpr Param kCompared{"compared", size_t{12}, "examples",
 inline constexpr Param kTargetRatio{"target_ratio", 2.0, "support points per sample",
                                     "the page's templates are spaced for this median"};
 
+// A second reading's ink is fitted only when it holds at most
+// kSecondPieces times the first reading's pieces: on the measuring and
+// tuning pages a second ink holds 0.36 to 1.41 times as many, while a
+// blurred page's pixel noise, its faint strokes joined, turns into 9 to 40
+// times as many (18,000 to 34,000 pieces against 950 on an A4 page at
+// sigma 20), which would be read at many times the first reading's cost
+// and then thrown away.
+inline constexpr Param kSecondPieces{"second_pieces", 2.0, "times the first reading's pieces",
+                                     "a second ink holding more is noise made ink: not fitted"};
+
 inline constexpr ParamRow kReadingParams[] = {
     row_of(kConfidentShortest), row_of(kConfidentLength), row_of(kMinExamples),
-    row_of(kCompared),          row_of(kTargetRatio),
+    row_of(kCompared),          row_of(kTargetRatio),     row_of(kSecondPieces),
 };
 
 }  // namespace match

@@ -2,11 +2,14 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "page/layout/page_pieces.h"
 #include "page/reading/page_reader.h"
-#include "page/words/reading_quality.h"
+#include "page/reading/reading_params.h"
+#include "page/words/reading_score.h"
 
 namespace match {
 namespace {
@@ -18,6 +21,15 @@ PageReading read_ink(InkPage ink, const PageTemplates& templates, const ReaderSe
     page.sauvola_factor = ink.sauvola_factor;
     page.hairlines_joined = ink.hairlines_joined;
     return {std::move(ink), std::move(page)};
+}
+
+// The pieces of ink the layout takes for text; none past its limit.
+std::optional<size_t> piece_count(const Bitmap& ink) {
+    try {
+        return text_pieces(ink).kept.size();
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
 }
 
 // The inks a page that read badly is read again from.
@@ -45,20 +57,52 @@ PageReading read_page_image(InkPage ink, const InkSource& again, const BinariseO
     const bool broken = !binarise.sauvola_factor && k == kBrokenSauvola.value;
     if (listed_share(best.page, *lexicon) >= kRereadBelow.value && !broken) return best;
     double best_score = reading_score(best.page, *lexicon);
+    // The pieces a second ink may hold (kSecondPieces).
+    const size_t first_pieces = piece_count(best.ink.ink).value_or(0);
+    const auto allowed = static_cast<size_t>(double(first_pieces) * kSecondPieces.value);
+    std::vector<std::string> notes;  // one for each ink, in turn
     for (const BinariseOptions& second : second_inks(binarise, k)) {
+        // A second reading only ever adds: whatever fails or is past a
+        // limit leaves the first standing, and says why.
         std::optional<InkPage> other;
         try {
             other = again(second);
-        } catch (const std::exception&) {
-            break;  // a second reading only ever adds: the first stands
+        } catch (const std::exception& e) {
+            notes.push_back(std::string("failed: ") + e.what());
+            break;
         }
-        PageReading read = read_ink(std::move(*other), templates, settings, pool);
-        const double score = reading_score(read.page, *lexicon);
+        const std::optional<size_t> pieces = piece_count(other->ink);
+        if (!pieces) {
+            notes.push_back("skipped: its ink holds more pieces than the layout's limit of " +
+                            text_of(kMaxPagePieces));
+            continue;
+        }
+        if (*pieces > allowed) {
+            notes.push_back("skipped: its ink holds " + std::to_string(*pieces) +
+                            " pieces, more than " + std::to_string(allowed) + " (" +
+                            text_of(kSecondPieces) + " times the first reading's " +
+                            std::to_string(first_pieces) + ")");
+            continue;
+        }
+        std::optional<PageReading> read;
+        try {
+            read = read_ink(std::move(*other), templates, settings, pool);
+        } catch (const std::exception& e) {
+            notes.push_back(std::string("failed: ") + e.what());
+            continue;
+        }
+        const double score = reading_score(read->page, *lexicon);
         if (score > best_score + kRereadGain.value) {
-            best = std::move(read);
+            best = std::move(*read);
             best_score = score;
+            notes.push_back("kept");
+        } else {
+            notes.push_back("not better");
         }
     }
+    std::string outcome;
+    for (const std::string& n : notes) outcome += (outcome.empty() ? "" : "; ") + n;
+    best.page.second_reading = outcome;
     return best;
 }
 

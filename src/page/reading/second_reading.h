@@ -3,8 +3,11 @@
 // strokes the default Sauvola k broke, is read again from other ink (its
 // faint thin strokes joined; at the check's k where the page chose
 // another), and the reading that scores best kept (reading_score). A second
-// reading only ever adds: one whose ink cannot be made leaves the first
-// standing. The one pass that goes back to the image.
+// reading only ever adds: one whose ink cannot be made, holds more pieces
+// than the layout takes or many times the first reading's (kSecondPieces:
+// noise turned ink, at many times the first reading's cost), or cannot be
+// read leaves the first standing, and the page says why (second_reading).
+// The one pass that goes back to the image.
 #pragma once
 
 #include <functional>

@@ -1,16 +1,13 @@
 #include "page/session/page_session.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "image/page_file.h"
+#include "input/character_list.h"
 
 namespace match {
 namespace {
-
-std::string lexicon_path_for(const SessionSettings& s) {
-    if (!s.context) return {};
-    return s.lexicon.empty() ? default_lexicon_path() : s.lexicon;
-}
 
 // The template set, with the bundled set's cheaper first reading.
 PageTemplates session_templates(const SessionSettings& s) {
@@ -32,11 +29,36 @@ ReaderSettings reader_for(ReaderSettings reader, const Lexicon& lexicon) {
     return reader;
 }
 
+// A set's support file, its character list and its model.
+void add_set_files(std::vector<NamedPath>& files, const std::string& what, const std::string& name,
+                   const std::string& data_dir, const std::string& ranker) {
+    const std::string support = template_set_path(name, data_dir);
+    files.push_back({what, support});
+    files.push_back({what + "' character list", character_list_path(support)});
+    const std::string model = template_set_model(name, data_dir, ranker);
+    if (model != "none") files.push_back({what + "' model", model});
+}
+
 }  // namespace
+
+std::string session_lexicon_path(const SessionSettings& s) {
+    if (!s.context) return {};
+    return s.lexicon.empty() ? default_lexicon_path() : s.lexicon;
+}
+
+std::vector<NamedPath> session_files(const SessionSettings& s) {
+    std::vector<NamedPath> files;
+    add_set_files(files, "templates", s.templates, s.data_dir, s.ranker);
+    if (const std::string first = bundled_first_reading(s.templates); !first.empty() && s.cascade)
+        add_set_files(files, "first reading's templates", first, s.data_dir, "");
+    if (const std::string lexicon = session_lexicon_path(s); !lexicon.empty())
+        files.push_back({"word list", lexicon});
+    return files;
+}
 
 ReadingSession::ReadingSession(SessionSettings settings)
     : settings_(std::move(settings)),
-      lexicon_path_(lexicon_path_for(settings_)),
+      lexicon_path_(session_lexicon_path(settings_)),
       loading_(std::async(
                    std::launch::async,
                    [path = lexicon_path_] { return path.empty() ? Lexicon() : load_lexicon(path); })
@@ -57,8 +79,18 @@ const Lexicon& ReadingSession::lexicon() {
 }
 
 PageReading ReadingSession::read(const ImageInput& input, int index) {
-    const PixHandle grey = read_grey_page(input, index, settings_.pdf_dpi);
-    return read_grey(grey.get(), input.name, index);
+    try {
+        const PixHandle grey = read_grey_page(input, index, settings_.pdf_dpi);
+        return read_grey(grey.get(), input.name, index);
+    } catch (const WordListError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Every refusal names the page, whichever stage refused it.
+        const std::string named = page_error_text(input.name, index, "");
+        const std::string why = e.what();
+        if (why.compare(0, named.size(), named) == 0) throw;
+        throw std::runtime_error(page_error_text(input.name, index, why));
+    }
 }
 
 PageReading ReadingSession::read_grey(PIX* grey, const std::string& name, int index) {

@@ -12,11 +12,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "image/image_input.h"
 #include "page/reading/second_reading.h"
 #include "page/session/session_settings.h"
 #include "page/words/lexicon.h"
+#include "platform/output_clash.h"
 #include "platform/worker_pool.h"
 
 namespace match {
@@ -25,6 +27,17 @@ namespace match {
 struct WordListError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// Every file a session of these settings reads besides its pages, each
+// named as the user knows it ("--templates", "--ranker", "--lexicon", "the
+// first reading's templates" ...): the support file and its character list,
+// the model, the first reading's set, its list and model, the word list.
+// Throws std::runtime_error as the session would when the templates cannot
+// be found.
+std::vector<NamedPath> session_files(const SessionSettings& settings);
+
+// The word list a session of these settings reads; empty when none.
+std::string session_lexicon_path(const SessionSettings& settings);
 
 class ReadingSession {
   public:
@@ -37,7 +50,8 @@ class ReadingSession {
 
     // Page index (from 0) of the input. A page without text reads as a page
     // without blocks. Throws std::exception naming the input and the page
-    // (undecodable, too large), or WordListError.
+    // ("page N of FILE: why", whatever stage refused it: undecodable, too
+    // large, too many pieces), or WordListError.
     PageReading read(const ImageInput& input, int index);
     // The same from a grey page (8 bits); name and index name it in a
     // refusal.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
+#include <string_view>
+
+#include "input/text_file.h"
 
 namespace match {
 namespace {
@@ -54,12 +56,20 @@ bool Lexicon::has_prefix(std::string_view prefix) const {
 }
 
 Lexicon load_lexicon(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read word list " + path);
+    const std::string text = read_file_within(path, kMaxWordListBytes, "word list");
     std::vector<std::string> words, names;
-    std::string line;
     const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
-    while (std::getline(in, line)) {
+    size_t number = 0;
+    for (std::string_view rest(text); !rest.empty();) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        ++number;
+        if (line.size() > kMaxWordLineBytes)
+            throw std::runtime_error("word list " + path + " line " + std::to_string(number) +
+                                     ": " + std::to_string(line.size()) +
+                                     " bytes, more than the limit of " +
+                                     std::to_string(kMaxWordLineBytes));
         std::string w = plain_lower(line);
         if (w.empty()) continue;
         // A capital after the first letter: abbreviations (DAT, MHz), and the
@@ -67,7 +77,6 @@ Lexicon load_lexicon(const std::string& path) {
         if (std::any_of(line.begin() + 1, line.end(), upper)) continue;
         (upper(line.front()) ? names : words).push_back(std::move(w));
     }
-    if (in.bad()) throw std::runtime_error("cannot read word list " + path);
     return Lexicon(std::move(words), std::move(names));
 }
 

@@ -7,6 +7,7 @@
 // left out.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,11 @@ namespace match {
 // Where the list is looked for when none is named, in order.
 inline constexpr const char* kLexiconPaths[] = {"/usr/share/dict/american-english",
                                                 "/usr/share/dict/words"};
+
+// The limits a word list is read within: its size (Debian's largest lists
+// are under 7 MB) and a line's length (a word of the list is under 50).
+inline constexpr size_t kMaxWordListBytes = size_t{64} << 20;
+inline constexpr size_t kMaxWordLineBytes = 1000;
 
 class Lexicon {
   public:

@@ -65,7 +65,7 @@ inline constexpr Param kSplitWordLength{"split_word_length", size_t{4}, "letters
 inline constexpr Param kPartedGap{"parted_gap", 0.8, "share of the line's middle word gap",
                                   "two parts of a word are nearer than this"};
 
-// --- how well a page read (reading_quality) ---
+// --- how well a page read (reading_score) ---
 
 // Running text read right has about 0.8 to 0.9 of its characters in listed
 // words; a page whose letters fell apart has far fewer.

@@ -1,4 +1,4 @@
-#include "frames/frame_reading.h"
+#include "frames/frame_bitmaps.h"
 
 #include <cerrno>
 #include <cstdio>

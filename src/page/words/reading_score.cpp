@@ -1,4 +1,4 @@
-#include "page/words/reading_quality.h"
+#include "page/words/reading_score.h"
 
 #include <cstddef>
 #include <string>

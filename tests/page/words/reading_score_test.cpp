@@ -1,6 +1,6 @@
 // How well a page read, from its text: the share of its characters in
 // listed words of three letters or more.
-#include "page/words/reading_quality.h"
+#include "page/words/reading_score.h"
 
 #include <gtest/gtest.h>
 
