@@ -1,6 +1,7 @@
 #include "page/layout/column_gaps.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -63,6 +64,40 @@ struct Strips {
     std::vector<std::vector<Span>> runs;  // per strip, merged, left to right
 };
 
+// A line alone at the top of the page, or a short one alone at its foot,
+// with paper across the page between it and the rest (a running head, a
+// title, a page number): its strips are left out, so no gap runs up into
+// it or down into it and it is read as a band of its own. (A line as wide
+// as a column alone at the foot may be the last of its column.)
+void clear_margin_lines(Strips& st, int32_t h) {
+    const auto inked = [&](size_t s) { return !st.runs[s].empty(); };
+    const size_t n = st.runs.size();
+    const auto strips = [&](double letters) { return size_t(std::ceil(letters * h / st.step)); };
+    const size_t line = strips(kMarginLine.value), apart = strips(kMarginGap.value);
+    for (const bool top : {true, false}) {
+        // The first (last) band of inked strips and the paper after (before) it.
+        std::vector<size_t> order(n);
+        for (size_t i = 0; i < n; ++i) order[i] = top ? i : n - 1 - i;
+        size_t k = 0;
+        while (k < n && !inked(order[k])) ++k;
+        const size_t from = k;
+        while (k < n && inked(order[k])) ++k;
+        const size_t band = k - from;
+        while (k < n && !inked(order[k])) ++k;
+        // The paper between is a strip more than the blank strips, give or
+        // take one.
+        if (band == 0 || band > line || k == n || k - from - band + 1 < apart) continue;
+        // At the foot, a line as wide as a column may be a column's last.
+        int32_t left = INT32_MAX, right = INT32_MIN;
+        for (size_t i = from; i < from + band; ++i) {
+            left = std::min(left, st.runs[order[i]].front().left);
+            right = std::max(right, st.runs[order[i]].back().right);
+        }
+        if (!top && right - left + 1 >= kColumnWidth.value * h) continue;
+        for (size_t i = from; i < from + band; ++i) st.runs[order[i]].clear();
+    }
+}
+
 Strips strips_of(const PagePieces& p) {
     Strips st;
     st.step = std::max(1, p.typical_height / 2);
@@ -76,7 +111,19 @@ Strips strips_of(const PagePieces& p) {
             st.runs[size_t(s)].push_back({b.left, b.right});
     }
     for (std::vector<Span>& r : st.runs) r = merged(std::move(r));
+    clear_margin_lines(st, p.typical_height);
     return st;
+}
+
+// The runs of a strip and its neighbours above and below: about a line's
+// height, so that a strip through the ascenders or descenders of a line
+// alone (a few letters, far apart) counts the line's whole width.
+std::vector<Span> line_runs(const Strips& st, size_t s) {
+    std::vector<Span> runs = st.runs[s];
+    if (s > 0) runs.insert(runs.end(), st.runs[s - 1].begin(), st.runs[s - 1].end());
+    if (s + 1 < st.runs.size())
+        runs.insert(runs.end(), st.runs[s + 1].begin(), st.runs[s + 1].end());
+    return merged(std::move(runs));
 }
 
 // A segment's strips less a few at its start long before the rest (a
@@ -93,6 +140,55 @@ void trim(Segment& g, int32_t step, double apart) {
         if (far(g.parted[i - 1], g.parted[i]) && g.parted.size() - i < size_t(kGutterLines.value))
             to = i;
     g.parted.resize(to);
+}
+
+// The cells and strips of a river that make its gap. Of the cells that part
+// ink in at least half as many strips as the best, the run of neighbouring
+// cells at least `least` wide over which all stay free down the most strips
+// (a letter at a column's edge that reaches into the gutter, a hyphen or a
+// superscript, ends the cell beside it, not the gap; a running head's word
+// spaces over an index's gutter do not lift the gap into the head).
+struct Rows {
+    int32_t lo = 0, hi = -1;  // cells
+    size_t top = 0, bottom = 0, best = 0;
+};
+
+Rows gap_rows(const std::vector<Segment>& done, const std::vector<size_t>& river, int32_t least) {
+    size_t best = river.front();
+    for (size_t k : river)
+        if (done[k].parted.size() > done[best].parted.size()) best = k;
+    std::vector<size_t> cells;  // the best segment of each cell that parts enough
+    for (size_t k : river) {
+        const Segment& a = done[k];
+        if (2 * a.parted.size() < done[best].parted.size()) continue;
+        if (!cells.empty() && done[cells.back()].cell == a.cell) {
+            if (a.parted.size() > done[cells.back()].parted.size()) cells.back() = k;
+            continue;
+        }
+        cells.push_back(k);
+    }
+    std::sort(cells.begin(), cells.end(),
+              [&](size_t a, size_t b) { return done[a].cell < done[b].cell; });
+    Rows out;
+    out.best = best;
+    int64_t most = 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        size_t top = 0, bottom = SIZE_MAX;
+        for (size_t j = i; j < cells.size(); ++j) {
+            const Segment& a = done[cells[j]];
+            if (j > i && a.cell != done[cells[j - 1]].cell + 1) break;
+            top = std::max(top, a.parted.front());
+            bottom = std::min(bottom, a.last);
+            if (bottom < top) break;
+            const int32_t width = a.cell - done[cells[i]].cell + 1;
+            const int64_t rows = int64_t(bottom - top);
+            if (width < least || rows < most || (rows == most && width <= out.hi - out.lo + 1))
+                continue;
+            most = rows;
+            out = Rows{done[cells[i]].cell, a.cell, top, bottom, best};
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -154,32 +250,20 @@ std::vector<ColumnGap> find_column_gaps(const PagePieces& p) {
                 river.push_back(j);
             }
         }
-        size_t best = river.front();
-        for (size_t k : river)
-            if (done[k].parted.size() > done[best].parted.size()) best = k;
-        // The gap: the cells that part ink in at least half as many strips
-        // as the best, over the rows where all of them are free.
-        int32_t lo = INT32_MAX, hi = INT32_MIN;
-        size_t top = 0, bottom = SIZE_MAX;
-        for (size_t k : river) {
-            if (2 * done[k].parted.size() < done[best].parted.size()) continue;
-            lo = std::min(lo, done[k].cell);
-            hi = std::max(hi, done[k].cell);
-            top = std::max(top, done[k].parted.front());
-            bottom = std::min(bottom, done[k].last);
-        }
+        const Rows r = gap_rows(done, river, std::max(1, least / cell));
+        if (r.lo > r.hi) continue;
         // Less a strip at either end, which the ink of the lines across the
         // columns above or below may reach into.
-        if (top + 2 > bottom) continue;
-        const ColumnGap g{lo * cell, (hi + 1) * cell - 1, int32_t(top + 1) * st.step,
-                          int32_t(bottom) * st.step - 1};
-        if (g.right - g.left + 1 < least) continue;
+        if (r.top + 2 > r.bottom) continue;
+        const ColumnGap g{r.lo * cell, (r.hi + 1) * cell - 1, int32_t(r.top + 1) * st.step,
+                          int32_t(r.bottom) * st.step - 1};
         const int32_t x = (g.left + g.right) / 2;
         std::vector<int32_t> lefts, rights;
-        for (size_t s : done[best].parted) {
-            const auto [l, r] = side_widths(st.runs[s], x, wide);
-            lefts.push_back(l);
-            rights.push_back(r);
+        for (size_t s : done[r.best].parted) {
+            if (s < r.top || s > r.bottom) continue;
+            const auto [left, right] = side_widths(line_runs(st, s), x, wide);
+            lefts.push_back(left);
+            rights.push_back(right);
         }
         const double beside =
             std::min(quantile_at(lefts, 0.75), quantile_at(rights, 0.75)) / double(h);

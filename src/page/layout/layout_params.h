@@ -76,6 +76,15 @@ inline constexpr Param kGutterWidth{"gutter_width", 2.0, "letter heights",
 // spaces line up over two lines now and then, columns run on.
 inline constexpr Param kGutterLines{"gutter_lines", 8, "strips of half a letter height",
                                     "a river parting ink over fewer strips is chance"};
+// A running head, a title or a page number: one line at the top or the foot
+// of the page (its letters and descenders, about a letter height and a
+// half), with paper across the page between it and the rest (more than the
+// space between a column's lines).
+inline constexpr Param kMarginLine{"margin_line", 2.5, "letter heights",
+                                   "a band this high alone at the page's top or foot is one line"};
+inline constexpr Param kMarginGap{
+    "margin_gap", 1.5, "letter heights",
+    "paper this high parts a running head or a page number from the text"};
 inline constexpr Param kRiverBreak{"river_break", 5.0, "letter heights",
                                    "a short river parting no ink this long starts again below"};
 // Beside a column gap stands column-wide text (about 30 letter heights in
@@ -96,7 +105,7 @@ inline constexpr Param kNarrowColumn{"narrow_column", 6.0, "letter heights",
 // make one line when no column gap parts them and their heights match.
 inline constexpr Param kRowShare{"row_share", 0.6, "share of the shorter's rows",
                                  "lines sharing this much of their rows make one row"};
-inline constexpr Param kRowGap{"row_gap", 6.0, "letter heights",
+inline constexpr Param kRowGap{"row_gap", 12.0, "letter heights",
                                "lines of one row further apart are not cells of a table"};
 inline constexpr Param kRowReach{"row_reach", 2.0, "letter heights",
                                  "a row this near above a column gap is parted by it"};
@@ -213,6 +222,8 @@ inline constexpr ParamRow kLayoutParams[] = {
     row_of(kRiverWidth),
     row_of(kGutterWidth),
     row_of(kGutterLines),
+    row_of(kMarginLine),
+    row_of(kMarginGap),
     row_of(kRiverBreak),
     row_of(kColumnWidth),
     row_of(kWideGutter),

@@ -39,8 +39,10 @@ int continued_block(const std::vector<TextBlock>& blocks, const TextLine& line,
         best = static_cast<int>(i);
     }
     if (best < 0) return -1;
+    // The block's box, not its last line: a paragraph across the page whose
+    // last line is short still runs across the gap of the columns below.
     const TextLine& last = blocks[size_t(best)].lines.back();
-    if (column_edge(gaps, last.box, line.box)) return -1;
+    if (column_edge(gaps, blocks[size_t(best)].box, line.box)) return -1;
     const double gap = line.box.top - last.box.bottom;
     return gap <= kBlockGap.value * kCapsPerLine.value *
                        std::max(line_height(last), line_height(line))

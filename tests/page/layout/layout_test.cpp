@@ -8,31 +8,17 @@
 
 #include "common/raster_fixtures.h"
 #include "page/layout/line_metrics.h"
+#include "page/layout/page_drawing.h"
 #include "page/layout/page_layout.h"
 #include "page/layout/word_gaps.h"
 
 namespace match {
 namespace {
 
+using test::column_of;
 using test::fill;
-
-// A "letter": short ones 20 rows high (x-height), tall ones 30 (cap
-// height), each 12 wide, on a baseline at row base.
-void letter(Bitmap& b, int32_t base, int32_t left, bool tall) {
-    const int32_t rows = tall ? 30 : 20;
-    fill(b, base - rows, left, rows, 12);
-}
-
-// A line of words: each word a string of 's' (short) and 't' (tall).
-void line_of(Bitmap& b, int32_t base, const std::vector<std::string>& words, int32_t left = 10) {
-    for (const std::string& w : words) {
-        for (char c : w) {
-            letter(b, base, left, c == 't');
-            left += 15;  // 3 columns between letters
-        }
-        left += 12;  // a word space: 15 columns
-    }
-}
+using test::letter;
+using test::line_of;
 
 TEST(PageLayout, FindsLinesWithTheirBaselineAndHeights) {
     Bitmap page(200, 400);
@@ -126,13 +112,6 @@ TEST(PageLayout, SpecksAndRulesAreLeftOut) {
     ASSERT_EQ(layout.blocks.size(), 1u);
     ASSERT_EQ(layout.blocks[0].lines.size(), 1u);
     EXPECT_EQ(layout.blocks[0].lines[0].chars.size(), 8u);
-}
-
-// Lines of n words of five letters from column left, every 40 rows from
-// base: a column of text (each line 423 columns wide).
-void column_of(Bitmap& b, int32_t base, int32_t lines, int32_t left) {
-    for (int32_t i = 0; i < lines; ++i)
-        line_of(b, base + 40 * i, {"tssts", "sstst", "tssst", "ststs", "sttss"}, left);
 }
 
 TEST(PageLayout, ColumnsAreReadOneAfterTheOther) {
