@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "image/dark_regions.h"
 #include "image/deskew.h"
 
 namespace match {
@@ -27,7 +28,11 @@ InkPage read_ink_page(const std::string& path, int index, const BinariseOptions&
     return ink_page(grey.get(), options, path, index);
 }
 
-InkPage ink_page(PIX* grey, const BinariseOptions& options, const std::string& path, int index) {
+InkPage ink_page(PIX* given, const BinariseOptions& options, const std::string& path, int index) {
+    const PixHandle turned = dark_regions_turned(given);
+    if (!turned)
+        throw std::runtime_error(page_error_text(path, index, "the image cannot be binarised"));
+    PIX* grey = turned.get();
     InkPage page;
     page.source_cols = pixGetWidth(grey);
     page.source_rows = pixGetHeight(grey);
