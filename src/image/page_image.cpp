@@ -36,7 +36,9 @@ InkPage ink_page(PIX* given, const BinariseOptions& options, const std::string& 
     InkPage page;
     page.source_cols = pixGetWidth(grey);
     page.source_rows = pixGetHeight(grey);
-    page.grey.reset(pixClone(grey));
+    // The grey kept is the page as given (a searchable PDF shows it), its
+    // dark regions not turned over.
+    page.grey.reset(pixClone(given));
     BinaryPage binary = binarise_page(grey, options);
     if (!binary.pix)
         throw std::runtime_error(page_error_text(path, index, "the image cannot be binarised"));
@@ -51,8 +53,12 @@ InkPage ink_page(PIX* given, const BinariseOptions& options, const std::string& 
             if (again.pix) {
                 binary = std::move(again);
                 page.skew_degrees = upright->degrees;
-                page.grey = std::move(upright->grey);
-                pixCopyResolution(page.grey.get(), grey);
+                page.grey =
+                    grey == given ? std::move(upright->grey) : turned_by(given, upright->degrees);
+                if (!page.grey)
+                    throw std::runtime_error(
+                        page_error_text(path, index, "the image cannot be turned upright"));
+                pixCopyResolution(page.grey.get(), given);
             }
         }
     }

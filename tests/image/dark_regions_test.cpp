@@ -103,6 +103,9 @@ TEST(DarkRegions, APageWhiteOnBlackIsReadAsInkWhereItsLettersAre) {
     EXPECT_TRUE(ink.ink.at(25, 20));    // a letter's stroke
     EXPECT_FALSE(ink.ink.at(25, 24));   // between strokes
     EXPECT_FALSE(ink.ink.at(10, 200));  // the ground
+    // The grey kept for the outputs (a searchable PDF's image) is the page
+    // as given, not turned over.
+    EXPECT_EQ(value_at(ink.grey.get(), 10, 200), 10u);
 }
 
 }  // namespace
