@@ -105,7 +105,7 @@ inline constexpr Param kNarrowColumn{"narrow_column", 6.0, "letter heights",
 // make one line when no column gap parts them and their heights match.
 inline constexpr Param kRowShare{"row_share", 0.6, "share of the shorter's rows",
                                  "lines sharing this much of their rows make one row"};
-inline constexpr Param kRowGap{"row_gap", 12.0, "letter heights",
+inline constexpr Param kRowGap{"row_gap", 6.0, "letter heights",
                                "lines of one row further apart are not cells of a table"};
 inline constexpr Param kRowReach{"row_reach", 2.0, "letter heights",
                                  "a row this near above a column gap is parted by it"};

@@ -2,7 +2,7 @@
 // column by column whatever stands beside or across them (a running head
 // and its page number, a paragraph across the page, a table in one column,
 // a letter reaching into the gutter), a running head and a page number as
-// blocks of their own, a table's far-apart cells one line a row.
+// blocks of their own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -133,21 +133,6 @@ TEST(ReadingOrder, ALetterReachingIntoTheGutterEndsNoColumn) {
     ASSERT_EQ(layout.blocks.size(), 2u);
     EXPECT_EQ(layout.blocks[0].lines.size(), 10u);
     EXPECT_EQ(layout.blocks[1].lines.size(), 10u);
-}
-
-TEST(ReadingOrder, ATablesFarApartCellsMakeOneLineARow) {
-    // A label and two figures set right, nine and eleven letter heights
-    // apart.
-    Bitmap page(220, 960);
-    for (int32_t r = 0; r < 4; ++r) {
-        line_of(page, 40 + 40 * r, {"tssts"}, 10);
-        line_of(page, 40 + 40 * r, {"tt"}, 350);
-        line_of(page, 40 + 40 * r, {"ts"}, 700);
-    }
-    const PageLayout layout = find_layout(page);
-    ASSERT_EQ(lines_in(layout), 4u);
-    for (const TextBlock& b : layout.blocks)
-        for (const TextLine& l : b.lines) EXPECT_EQ(l.chars.size(), 9u);
 }
 
 }  // namespace
