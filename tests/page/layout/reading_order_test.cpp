@@ -5,6 +5,7 @@
 // blocks of their own.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,11 @@ std::string sides(const PageLayout& layout) {
 
 // Each block's box and lines, for a failure's message.
 std::string described(const PageLayout& layout) {
-    std::string out;
+    std::ostringstream out;
     for (const TextBlock& b : layout.blocks)
-        out += "[" + std::to_string(b.box.top) + "," + std::to_string(b.box.left) + " - " +
-               std::to_string(b.box.bottom) + "," + std::to_string(b.box.right) + ": " +
-               std::to_string(b.lines.size()) + " lines] ";
-    return out;
+        out << "[" << b.box.top << "," << b.box.left << " - " << b.box.bottom << ","
+            << b.box.right << ": " << b.lines.size() << " lines] ";
+    return out.str();
 }
 
 size_t lines_in(const PageLayout& layout) {
