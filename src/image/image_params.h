@@ -97,6 +97,22 @@ inline constexpr Param kLightOverDark{"light_over_dark", 2.0, "ratio",
 inline constexpr Param kLetteredShare{"lettered_share", 0.05, "share of a region's tiles",
                                       "a region with fewer tiles of light letters is left"};
 
+// Small text (small_text): letters lower than kSmallLetters (a screen's
+// 10 to 16 pixel text; 10 pt print at 150 dpi stands higher) are enlarged
+// from their grey levels to about kWantedLetters, where binarisation keeps
+// their strokes and counters apart. Pieces lower than kLetterSampleSide are
+// specks and marks, not letters.
+inline constexpr Param kSmallLetters{"small_letters", 14, "pixels",
+                                     "lower letters are enlarged before binarisation"};
+inline constexpr Param kLeastSmallLetters{"least_small_letters", 6, "pixels",
+                                          "lower pieces are specks or noise, not small letters"};
+inline constexpr Param kWantedLetters{"wanted_letters", 20, "pixels",
+                                      "small letters are enlarged to about this height"};
+inline constexpr Param kMostEnlargement{"most_enlargement", 4, "times",
+                                        "a page is enlarged at most this many times each way"};
+inline constexpr Param kLetterSampleSide{"letter_sample_side", 3, "pixels",
+                                         "a lower piece is a speck, not a letter"};
+
 inline constexpr ParamRow kImageParams[] = {
     row_of(kMaxPagePixels),   row_of(kSauvolaFactor),    row_of(kCheckSauvola),
     row_of(kBrokenSauvola),   row_of(kBrokenPieces),     row_of(kWindowPerSide),
@@ -105,7 +121,8 @@ inline constexpr ParamRow kImageParams[] = {
     row_of(kMinSkewDegrees),  row_of(kDarkTilesPerSide), row_of(kLeastDarkTile),
     row_of(kMostDarkTile),    row_of(kDarkGround),       row_of(kDarkReach),
     row_of(kInkShare),        row_of(kLightLetters),     row_of(kLightOverDark),
-    row_of(kLetteredShare),
+    row_of(kLetteredShare),   row_of(kSmallLetters),     row_of(kLeastSmallLetters),
+    row_of(kWantedLetters),   row_of(kMostEnlargement),  row_of(kLetterSampleSide),
 };
 
 }  // namespace match

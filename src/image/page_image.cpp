@@ -5,6 +5,7 @@
 
 #include "image/dark_regions.h"
 #include "image/deskew.h"
+#include "image/small_text.h"
 
 namespace match {
 namespace {
@@ -42,6 +43,18 @@ InkPage ink_page(PIX* given, const BinariseOptions& options, const std::string& 
     BinaryPage binary = binarise_page(grey, options);
     if (!binary.pix)
         throw std::runtime_error(page_error_text(path, index, "the image cannot be binarised"));
+    PixHandle large;
+    const int32_t factor =
+        enlargement_for(letter_height(binary.pix.get()), pixGetWidth(grey), pixGetHeight(grey));
+    if (factor > 1) {
+        large = enlarged(grey, factor);
+        BinaryPage again = large ? binarise_page(large.get(), options) : BinaryPage{};
+        if (again.pix) {
+            binary = std::move(again);
+            grey = large.get();
+            page.scale = factor;
+        }
+    }
     page.sauvola_factor = binary.sauvola_factor;
     page.hairlines_joined = options.join_hairlines && !options.threshold;
     if (options.deskew) {

@@ -20,6 +20,9 @@ struct InkPage {
     double sauvola_factor = 0.0;    // Sauvola's k used (0 with a fixed threshold)
     bool hairlines_joined = false;  // faint thin strokes joined to the ink (join_hairlines)
     int32_t source_rows = 0, source_cols = 0;
+    // The ink is of the page enlarged this many times each way (small text,
+    // small_text.h); its boxes are divided by it to stand in the page.
+    int32_t scale = 1;
     PixHandle grey;  // the grey page as given (turned upright when it was)
 };
 

@@ -99,10 +99,13 @@ TEST(DarkRegions, APageWhiteOnBlackIsReadAsInkWhereItsLettersAre) {
     Grey page(400, 200, 10);
     for (l_int32 top = 20; top < 180; top += 30) page.letters(top, 20, 380, 235);
     const InkPage ink = ink_page(page.pix.get(), BinariseOptions{}, "white-on-black.png", 0);
-    ASSERT_EQ(ink.ink.rows, 200);
-    EXPECT_TRUE(ink.ink.at(25, 20));    // a letter's stroke
-    EXPECT_FALSE(ink.ink.at(25, 24));   // between strokes
-    EXPECT_FALSE(ink.ink.at(10, 200));  // the ground
+    // (Letters this small are read enlarged: the ink is `scale` times the
+    // page each way.)
+    const int32_t s = ink.scale;
+    ASSERT_EQ(ink.ink.rows, 200 * s);
+    EXPECT_TRUE(ink.ink.at(25 * s, 20 * s));    // a letter's stroke
+    EXPECT_FALSE(ink.ink.at(25 * s, 24 * s));   // between strokes
+    EXPECT_FALSE(ink.ink.at(10 * s, 200 * s));  // the ground
     // The grey kept for the outputs (a searchable PDF's image) is the page
     // as given, not turned over.
     EXPECT_EQ(value_at(ink.grey.get(), 10, 200), 10u);
