@@ -19,4 +19,8 @@ struct Upright {
 // None when the page is upright enough, or the turn cannot be made.
 std::optional<Upright> upright_page(PIX* grey, PIX* binary);
 
+// The grey page turned by `degrees` as upright_page turns it; none when the
+// turn cannot be made.
+PixHandle turned_by(PIX* grey, double degrees);
+
 }  // namespace match

@@ -66,12 +66,63 @@ inline constexpr Param kMinSkewConfidence{"min_skew_confidence", 3.0f, "skew fin
 inline constexpr Param kMinSkewDegrees{"min_skew_degrees", 0.1f, "degrees",
                                        "a smaller turn moves a long line by a pixel or two"};
 
+// Light text on dark ground (dark_regions): the page is cut into tiles of
+// about a hundredth of its shorter side (a screen's row of text is a few
+// tiles high, a bar or a selected row too); a tile whose median grey is
+// below kDarkGround is ground that is dark, and a tile lies in a dark
+// region when most tiles within kDarkReach of it are (the letters of a
+// light page, even a bold heading's strokes, fill less than half of such a
+// window).
+inline constexpr Param kDarkTilesPerSide{"dark_tiles_per_side", 100, "tiles",
+                                         "a page's shorter side holds about this many"};
+inline constexpr Param kLeastDarkTile{"least_dark_tile", 3, "pixels",
+                                      "a smaller tile is all letter or all ground"};
+inline constexpr Param kMostDarkTile{"most_dark_tile", 16, "pixels",
+                                     "a larger tile straddles a bar's edge by too much"};
+inline constexpr Param kDarkGround{"dark_ground", 128, "grey levels",
+                                   "a tile's median below this is dark ground"};
+inline constexpr Param kDarkReach{"dark_reach", 2, "tiles",
+                                  "the window a tile's region is judged over reaches this far"};
+// A dark region is turned over only when it holds light letters: of its
+// tiles away from its edge, at least kLetteredShare have their lightest
+// kInkShare of pixels kLightLetters above the ground, and kLightOverDark
+// times as many as have their darkest that far below (a dimly lit page
+// holds dark letters, a dark table beside a photographed sheet noise).
+inline constexpr Param kInkShare{"ink_share", 0.05, "share of a tile's pixels",
+                                 "a tile's lightest or darkest pixels, as its letters' share"};
+inline constexpr Param kLightLetters{"light_letters", 48, "grey levels",
+                                     "light letters stand this far above a dark ground"};
+inline constexpr Param kLightOverDark{"light_over_dark", 2.0, "ratio",
+                                      "tiles of light letters this many times those of dark"};
+inline constexpr Param kLetteredShare{"lettered_share", 0.05, "share of a region's tiles",
+                                      "a region with fewer tiles of light letters is left"};
+
+// Small text (small_text): letters lower than kSmallLetters (a screen's
+// 10 to 16 pixel text; 10 pt print at 150 dpi stands higher) are enlarged
+// from their grey levels to about kWantedLetters, where binarisation keeps
+// their strokes and counters apart. Pieces lower than kLetterSampleSide are
+// specks and marks, not letters.
+inline constexpr Param kSmallLetters{"small_letters", 14, "pixels",
+                                     "lower letters are enlarged before binarisation"};
+inline constexpr Param kLeastSmallLetters{"least_small_letters", 6, "pixels",
+                                          "lower pieces are specks or noise, not small letters"};
+inline constexpr Param kWantedLetters{"wanted_letters", 20, "pixels",
+                                      "small letters are enlarged to about this height"};
+inline constexpr Param kMostEnlargement{"most_enlargement", 4, "times",
+                                        "a page is enlarged at most this many times each way"};
+inline constexpr Param kLetterSampleSide{"letter_sample_side", 3, "pixels",
+                                         "a lower piece is a speck, not a letter"};
+
 inline constexpr ParamRow kImageParams[] = {
-    row_of(kMaxPagePixels),   row_of(kSauvolaFactor),  row_of(kCheckSauvola),
-    row_of(kBrokenSauvola),   row_of(kBrokenPieces),   row_of(kWindowPerSide),
-    row_of(kLeastHalfWindow), row_of(kMostHalfWindow), row_of(kTinyPageLevel),
-    row_of(kHairlineReach),   row_of(kHairlineDepth),  row_of(kMinSkewConfidence),
-    row_of(kMinSkewDegrees),
+    row_of(kMaxPagePixels),   row_of(kSauvolaFactor),    row_of(kCheckSauvola),
+    row_of(kBrokenSauvola),   row_of(kBrokenPieces),     row_of(kWindowPerSide),
+    row_of(kLeastHalfWindow), row_of(kMostHalfWindow),   row_of(kTinyPageLevel),
+    row_of(kHairlineReach),   row_of(kHairlineDepth),    row_of(kMinSkewConfidence),
+    row_of(kMinSkewDegrees),  row_of(kDarkTilesPerSide), row_of(kLeastDarkTile),
+    row_of(kMostDarkTile),    row_of(kDarkGround),       row_of(kDarkReach),
+    row_of(kInkShare),        row_of(kLightLetters),     row_of(kLightOverDark),
+    row_of(kLetteredShare),   row_of(kSmallLetters),     row_of(kLeastSmallLetters),
+    row_of(kWantedLetters),   row_of(kMostEnlargement),  row_of(kLetterSampleSide),
 };
 
 }  // namespace match

@@ -3,7 +3,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "image/dark_regions.h"
 #include "image/deskew.h"
+#include "image/small_text.h"
 
 namespace match {
 namespace {
@@ -38,23 +40,41 @@ InkPage ink_page(PIX* given, const BinariseOptions& options, const std::string& 
         if (!mirrored)
             throw std::runtime_error(page_error_text(path, index, "the page cannot be mirrored"));
     }
-    PIX* upright = options.mirror ? mirrored.get() : given;
+    PIX* oriented = options.mirror ? mirrored.get() : given;
     if (turn != 0) {
-        turned_grey.reset(pixRotateOrth(upright, turn / 90));
+        turned_grey.reset(pixRotateOrth(oriented, turn / 90));
         if (!turned_grey)
             throw std::runtime_error(page_error_text(path, index, "the page cannot be turned"));
         pixCopyResolution(turned_grey.get(), given);
+        oriented = turned_grey.get();
     }
-    PIX* grey = turn != 0 ? turned_grey.get() : upright;
+    const PixHandle turned = dark_regions_turned(oriented);
+    if (!turned)
+        throw std::runtime_error(page_error_text(path, index, "the image cannot be binarised"));
+    PIX* grey = turned.get();
     InkPage page;
     page.turn_degrees = turn;
     page.mirrored = options.mirror;
     page.source_cols = pixGetWidth(grey);
     page.source_rows = pixGetHeight(grey);
-    page.grey.reset(pixClone(grey));
+    // The grey kept is the page as given, set upright (a searchable PDF
+    // shows it), its dark regions not turned over.
+    page.grey.reset(pixClone(oriented));
     BinaryPage binary = binarise_page(grey, options, pool);
     if (!binary.pix)
         throw std::runtime_error(page_error_text(path, index, "the image cannot be binarised"));
+    PixHandle large;
+    const int32_t factor =
+        enlargement_for(letter_height(binary.pix.get()), pixGetWidth(grey), pixGetHeight(grey));
+    if (factor > 1) {
+        large = enlarged(grey, factor);
+        BinaryPage again = large ? binarise_page(large.get(), options, pool) : BinaryPage{};
+        if (again.pix) {
+            binary = std::move(again);
+            grey = large.get();
+            page.scale = factor;
+        }
+    }
     page.sauvola_factor = binary.sauvola_factor;
     page.hairlines_joined = options.join_hairlines && !options.threshold;
     if (options.deskew) {
@@ -66,8 +86,12 @@ InkPage ink_page(PIX* given, const BinariseOptions& options, const std::string& 
             if (again.pix) {
                 binary = std::move(again);
                 page.skew_degrees = upright->degrees;
-                page.grey = std::move(upright->grey);
-                pixCopyResolution(page.grey.get(), grey);
+                page.grey =
+                    grey == oriented ? std::move(upright->grey) : turned_by(oriented, upright->degrees);
+                if (!page.grey)
+                    throw std::runtime_error(
+                        page_error_text(path, index, "the image cannot be turned upright"));
+                pixCopyResolution(page.grey.get(), given);
             }
         }
     }

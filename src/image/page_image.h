@@ -1,7 +1,8 @@
 // A page of an image file made a bitmap of ink: decoded (page_file.h),
 // binarised (page_binarisation.h) and turned upright when it is skewed
-// (deskew.h), the upright page binarised again with the same k. The grey
-// page the ink was made from (upright) is kept beside it.
+// (deskew.h), the upright page binarised again with the same k; light
+// letters on dark ground are turned dark first (dark_regions.h). The grey
+// page as given (upright) is kept beside the ink.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,10 @@ struct InkPage {
     double sauvola_factor = 0.0;    // Sauvola's k used (0 with a fixed threshold)
     bool hairlines_joined = false;  // faint thin strokes joined to the ink (join_hairlines)
     int32_t source_rows = 0, source_cols = 0;
-    PixHandle grey;  // the grey page the ink is of (turned upright when it was)
+    // The ink is of the page enlarged this many times each way (small text,
+    // small_text.h); its boxes are divided by it to stand in the page.
+    int32_t scale = 1;
+    PixHandle grey;  // the grey page as given (turned upright when it was)
 };
 
 // Page index (from 0) of the file as ink. Throws std::runtime_error naming the

@@ -41,8 +41,8 @@ def test_a_word_read_as_a_word_is_one_word_however_wide_its_gaps(crop, tmp_path)
 
 
 def test_sparse_text_is_read_top_to_bottom_without_columns(tmp_path):
-    # Three phrases of the first line scattered over a page: as a page, the
-    # one at the top right is a column of its own and read last.
+    # Three phrases of the first line scattered over a page: as a page too
+    # they are read top to bottom, since no column gap runs beside them.
     demo = Image.open(DEMO)
     page = Image.new("L", (1500, 900), 255)
     page.paste(demo.crop((74, 80, 445, 140)), (1000, 50))
@@ -53,7 +53,7 @@ def test_sparse_text_is_read_top_to_bottom_without_columns(tmp_path):
     status, out, err = run("--layout", "sparse", str(path))
     assert status == 0, err
     assert out == "Reading a page\n\nof print\n\ntakes more\n"
-    assert run(str(path))[1] == "of print\n\ntakes more\n\nReading a page\n"
+    assert run(str(path))[1] == "Reading a page\n\nof print\n\ntakes more\n"
 
 
 def test_a_page_turned_or_upside_down_is_set_upright_unless_no_orient(tmp_path):

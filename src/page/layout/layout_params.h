@@ -60,6 +60,58 @@ inline constexpr Param kTallShare{"tall_share", 0.45, "letter heights",
 inline constexpr Param kStackedRows{"stacked_rows", 5, "1/n of the shorter's rows",
                                     "stacked pieces share at most this part of their rows"};
 
+// --- column gaps (column_gaps) ---
+
+// A river is followed down the page while at least kRiverWidth stays free:
+// wider than the widest word space of a justified line (about half a
+// letter height). A column gap is wider than the spaces after a word that
+// line up in a column's ragged lines now and then (up to two letter
+// heights): 10 pt or more of paper between columns of 10 pt type, two
+// letter heights and more.
+inline constexpr Param kRiverWidth{"river_width", 1.0, "letter heights",
+                                   "a river of paper this wide is followed down the page"};
+inline constexpr Param kGutterWidth{"gutter_width", 2.0, "letter heights",
+                                    "a river this wide where it parts ink may part columns"};
+// Three lines of text make about eight strips of half a letter height:
+// spaces line up over two lines now and then, columns run on.
+inline constexpr Param kGutterLines{"gutter_lines", 8, "strips of half a letter height",
+                                    "a river parting ink over fewer strips is chance"};
+// A running head, a title or a page number: one line at the top or the foot
+// of the page (its letters and descenders, about a letter height and a
+// half), with paper across the page between it and the rest (more than the
+// space between a column's lines).
+inline constexpr Param kMarginLine{"margin_line", 2.5, "letter heights",
+                                   "a band this high alone at the page's top or foot is one line"};
+inline constexpr Param kMarginGap{
+    "margin_gap", 1.5, "letter heights",
+    "paper this high parts a running head or a page number from the text"};
+inline constexpr Param kRiverBreak{"river_break", 5.0, "letter heights",
+                                   "a short river parting no ink this long starts again below"};
+// Beside a column gap stands column-wide text (about 30 letter heights in
+// two columns of a page, 20 in three); a table's cells are a word or a
+// number, and in an index's short, ragged lines the spaces after a word
+// line up now and then over many lines.
+inline constexpr Param kColumnWidth{"column_width", 12.0, "letter heights",
+                                    "text this wide each side of a river makes columns"};
+// An index's columns, or columns of short lines, are parted by a wide gap,
+// with lines of a few words beside it (a table's cells are a word or a
+// number).
+inline constexpr Param kWideGutter{"wide_gutter", 4.0, "letter heights",
+                                   "a river this wide parts columns of short lines"};
+inline constexpr Param kNarrowColumn{"narrow_column", 6.0, "letter heights",
+                                     "the short lines beside a wide gap are this wide"};
+
+// Lines of one row (a table's cells, a running head and its page number)
+// make one line when no column gap parts them and their heights match.
+inline constexpr Param kRowShare{"row_share", 0.6, "share of the shorter's rows",
+                                 "lines sharing this much of their rows make one row"};
+inline constexpr Param kRowGap{"row_gap", 6.0, "letter heights",
+                               "lines of one row further apart are not cells of a table"};
+inline constexpr Param kRowReach{"row_reach", 2.0, "letter heights",
+                                 "a row this near above a column gap is parted by it"};
+inline constexpr Param kRowHeights{"row_heights", 1.6, "ratio of heights",
+                                   "lines whose heights differ more are not one row"};
+
 // --- a line's metrics (line_metrics) ---
 
 // The baseline goes through the median bottom first, then is refitted on
@@ -104,6 +156,8 @@ inline constexpr Param kMinWordGap{"min_word_gap", 0.28, "x-heights",
                                    "letters are seldom further apart"};
 inline constexpr Param kMaxWordGap{"max_word_gap", 0.75, "x-heights",
                                    "word spaces are seldom nearer"};
+inline constexpr Param kCellGap{"cell_gap", 1.5, "x-heights",
+                                "a wider gap parts cells of a row, and takes no part in the cut"};
 inline constexpr Param kLeastLetterGap{
     "least_letter_gap", 0.5, "pixels",
     "the letter gaps' mean counts as this at least in the word cut"};
@@ -176,28 +230,67 @@ inline constexpr Param kUpsideDownShare{"upside_down_share", 2.0,
                                         "more hanging letters per rising one: upside down"};
 
 inline constexpr ParamRow kLayoutParams[] = {
-    row_of(kMaxPagePieces),     row_of(kLetterSampleArea),
-    row_of(kLetterSampleRows),  row_of(kLetterHeightQuantile),
-    row_of(kLeastPieceArea),    row_of(kSpeckShare),
-    row_of(kLeastPieceSide),    row_of(kRuleLength),
-    row_of(kUprightRuleLength), row_of(kPictureSize),
-    row_of(kEdgePieceSize),     row_of(kColumnGap),
-    row_of(kTallShare),         row_of(kStackedRows),
-    row_of(kBaselineReach),     row_of(kBaselinePasses),
-    row_of(kSlopePoints),       row_of(kLeastLetterReach),
-    row_of(kHeightRounds),      row_of(kTwoHeights),
-    row_of(kTwoLines),          row_of(kDefaultXToCap),
-    row_of(kBlockGap),          row_of(kCapsPerLine),
-    row_of(kMinWordGap),        row_of(kMaxWordGap),
-    row_of(kLeastLetterGap),    row_of(kDotSize),
-    row_of(kDotAbove),          row_of(kJoinedWidth),
-    row_of(kJoinedFoot),        row_of(kStemBandTop),
-    row_of(kStemBandBottom),    row_of(kDottedStemRows),
-    row_of(kTallReach),         row_of(kDescent),
-    row_of(kMinCounterPixels),  row_of(kMaxCuts),
-    row_of(kCutMargin),         row_of(kCutSpacing),
-    row_of(kQuarterTurnGap), row_of(kTurnNeighbourReach), row_of(kRisingReach), row_of(kHangingReach),
-    row_of(kLeastReachingLetters), row_of(kSurelyUprightShare), row_of(kUpsideDownShare),
+    row_of(kMaxPagePieces),
+    row_of(kLetterSampleArea),
+    row_of(kLetterSampleRows),
+    row_of(kLetterHeightQuantile),
+    row_of(kLeastPieceArea),
+    row_of(kSpeckShare),
+    row_of(kLeastPieceSide),
+    row_of(kRuleLength),
+    row_of(kUprightRuleLength),
+    row_of(kPictureSize),
+    row_of(kEdgePieceSize),
+    row_of(kColumnGap),
+    row_of(kTallShare),
+    row_of(kStackedRows),
+    row_of(kRiverWidth),
+    row_of(kGutterWidth),
+    row_of(kGutterLines),
+    row_of(kMarginLine),
+    row_of(kMarginGap),
+    row_of(kRiverBreak),
+    row_of(kColumnWidth),
+    row_of(kWideGutter),
+    row_of(kNarrowColumn),
+    row_of(kRowShare),
+    row_of(kRowGap),
+    row_of(kRowReach),
+    row_of(kRowHeights),
+    row_of(kBaselineReach),
+    row_of(kBaselinePasses),
+    row_of(kSlopePoints),
+    row_of(kLeastLetterReach),
+    row_of(kHeightRounds),
+    row_of(kTwoHeights),
+    row_of(kTwoLines),
+    row_of(kDefaultXToCap),
+    row_of(kBlockGap),
+    row_of(kCapsPerLine),
+    row_of(kMinWordGap),
+    row_of(kMaxWordGap),
+    row_of(kCellGap),
+    row_of(kLeastLetterGap),
+    row_of(kDotSize),
+    row_of(kDotAbove),
+    row_of(kJoinedWidth),
+    row_of(kJoinedFoot),
+    row_of(kStemBandTop),
+    row_of(kStemBandBottom),
+    row_of(kDottedStemRows),
+    row_of(kTallReach),
+    row_of(kDescent),
+    row_of(kMinCounterPixels),
+    row_of(kMaxCuts),
+    row_of(kCutMargin),
+    row_of(kCutSpacing),
+    row_of(kQuarterTurnGap),
+    row_of(kTurnNeighbourReach),
+    row_of(kRisingReach),
+    row_of(kHangingReach),
+    row_of(kLeastReachingLetters),
+    row_of(kSurelyUprightShare),
+    row_of(kUpsideDownShare),
 };
 
 }  // namespace match

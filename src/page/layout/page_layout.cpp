@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "page/layout/column_gaps.h"
 #include "page/layout/dotted_joins.h"
 #include "page/layout/layout_params.h"
 #include "page/layout/line_metrics.h"
@@ -15,11 +16,12 @@ PageLayout find_layout(const Bitmap& ink) {
     PageLayout layout;
     layout.pieces = text_pieces(ink);
     if (layout.pieces.kept.empty()) return layout;
-    std::vector<TextLine> lines = find_lines(layout.pieces);
+    const std::vector<ColumnGap> gaps = find_column_gaps(layout.pieces);
+    std::vector<TextLine> lines = find_lines(layout.pieces, gaps, true);
     fit_page_metrics(lines, kTallShare.value * layout.pieces.typical_height);
     for (TextLine& line : lines) split_dotted_joins(layout.pieces, line);
     for (TextLine& line : lines) line.word_starts = word_starts(line);
-    layout.blocks = group_into_blocks(std::move(lines));
+    layout.blocks = group_into_blocks(std::move(lines), gaps);
     return layout;
 }
 

@@ -35,7 +35,10 @@ double otsu_cut(std::vector<double> v) {
 
 }  // namespace
 
-double word_gap_threshold(const std::vector<double>& gaps, double x_height) {
+double word_gap_threshold(std::vector<double> gaps, double x_height) {
+    // The gaps between a table's cells, or a running head and its page
+    // number, part words but would draw the cut up to kMaxWordGap.
+    std::erase_if(gaps, [&](double g) { return g > kCellGap.value * x_height; });
     const double lo = kMinWordGap.value * x_height, hi = kMaxWordGap.value * x_height;
     const bool two_groups = !gaps.empty() && *std::max_element(gaps.begin(), gaps.end()) >= lo &&
                             *std::min_element(gaps.begin(), gaps.end()) < lo;

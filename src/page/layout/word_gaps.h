@@ -3,7 +3,8 @@
 // best apart (Otsu's split over the line's gaps, cut at the geometric mean
 // of the two groups' means), the cut kept within bounds
 // set by the x-height so that a line of one word, or of evenly spaced
-// words, is not split at random.
+// words, is not split at random. Gaps far wider than a word space (a
+// table's cells) part words and take no part in the split.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +16,7 @@
 namespace match {
 
 // The gap from which characters of the line are in different words, pixels.
-double word_gap_threshold(const std::vector<double>& gaps, double x_height);
+double word_gap_threshold(std::vector<double> gaps, double x_height);
 
 // Indices of the characters that start words: 0 first, ascending; chars
 // are the boxes of a line's characters, left to right.

@@ -16,9 +16,44 @@
 namespace match {
 namespace {
 
+Box shrunk(const Box& b, int32_t f) {
+    return Box{b.top / f, b.left / f, b.bottom / f, b.right / f};
+}
+
+// A page read from its ink enlarged f times (small text) put back in the
+// page's own pixels: every box and line height divided by f, and the ink
+// (as the debug image draws it) shrunk to the page, a pixel ink where any
+// of its f x f was.
+void shrink_to_page(ReadPage& page, Bitmap& ink, int32_t f) {
+    page.rows = (page.rows + f - 1) / f;
+    page.cols = (page.cols + f - 1) / f;
+    for (ReadBlock& b : page.blocks) {
+        b.box = shrunk(b.box, f);
+        for (ReadLine& l : b.lines) {
+            l.box = shrunk(l.box, f);
+            l.metrics.base0 /= f;
+            l.metrics.x_height /= f;
+            l.metrics.cap_height /= f;
+            for (ReadWord& w : l.words) {
+                w.box = shrunk(w.box, f);
+                for (ReadChar& c : w.chars) c.box = shrunk(c.box, f);
+            }
+        }
+    }
+    Bitmap small((ink.rows + f - 1) / f, (ink.cols + f - 1) / f);
+    for (int32_t r = 0; r < ink.rows; ++r)
+        for (int32_t c = 0; c < ink.cols; ++c)
+            if (ink.at(r, c)) small.set(r / f, c / f);
+    ink = std::move(small);
+}
+
 PageReading read_ink(InkPage ink, const PageTemplates& templates, const ReaderSettings& settings,
                      WorkerPool& pool) {
     ReadPage page = read_page(ink.ink, templates, settings, pool);
+    if (ink.scale > 1) {
+        shrink_to_page(page, ink.ink, ink.scale);
+        ink.scale = 1;
+    }
     page.skew_degrees = ink.skew_degrees;
     page.turn_degrees = ink.turn_degrees;
     page.mirrored = ink.mirrored;

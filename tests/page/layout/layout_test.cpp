@@ -8,31 +8,17 @@
 
 #include "common/raster_fixtures.h"
 #include "page/layout/line_metrics.h"
+#include "page/layout/page_drawing.h"
 #include "page/layout/page_layout.h"
 #include "page/layout/word_gaps.h"
 
 namespace match {
 namespace {
 
+using test::column_of;
 using test::fill;
-
-// A "letter": short ones 20 rows high (x-height), tall ones 30 (cap
-// height), each 12 wide, on a baseline at row base.
-void letter(Bitmap& b, int32_t base, int32_t left, bool tall) {
-    const int32_t rows = tall ? 30 : 20;
-    fill(b, base - rows, left, rows, 12);
-}
-
-// A line of words: each word a string of 's' (short) and 't' (tall).
-void line_of(Bitmap& b, int32_t base, const std::vector<std::string>& words, int32_t left = 10) {
-    for (const std::string& w : words) {
-        for (char c : w) {
-            letter(b, base, left, c == 't');
-            left += 15;  // 3 columns between letters
-        }
-        left += 12;  // a word space: 15 columns
-    }
-}
+using test::letter;
+using test::line_of;
 
 TEST(PageLayout, FindsLinesWithTheirBaselineAndHeights) {
     Bitmap page(200, 400);
@@ -86,10 +72,11 @@ TEST(WordGaps, TheCutFallsBetweenLetterAndWordGaps) {
         double x_height, low, high;  // the cut lies in [low, high)
     };
     const Case cases[] = {
-        {{2, 3, 2, 12, 3, 2, 11}, 20, 3.01, 11.0},  // two clear groups
-        {{2, 3, 2, 3}, 20, 5.6, 15.0},              // one word: a cut above every gap
-        {{}, 20, 5.6, 15.0},                        // one letter
-        {{1, 1, 1, 40, 1}, 20, 5.6, 15.01},         // a column-wide gap: the cut stays bounded
+        {{2, 3, 2, 12, 3, 2, 11}, 20, 3.01, 11.0},   // two clear groups
+        {{2, 3, 2, 3}, 20, 5.6, 15.0},               // one word: a cut above every gap
+        {{}, 20, 5.6, 15.0},                         // one letter
+        {{1, 1, 1, 40, 1}, 20, 5.6, 15.01},          // a column-wide gap: the cut stays bounded
+        {{2, 3, 8, 2, 3, 9, 2, 60}, 20, 3.01, 8.0},  // a table's cell gap takes no part
     };
     for (const Case& c : cases) {
         const double cut = word_gap_threshold(c.gaps, c.x_height);
@@ -128,22 +115,80 @@ TEST(PageLayout, SpecksAndRulesAreLeftOut) {
 }
 
 TEST(PageLayout, ColumnsAreReadOneAfterTheOther) {
-    Bitmap page(300, 700);
-    // Left column: two lines; right column, far right: two lines; below the
-    // left column after a wide gap, a second block.
-    line_of(page, 50, {"tsst", "ss"}, 10);
-    line_of(page, 90, {"sst", "ts"}, 10);
-    line_of(page, 50, {"ttss", "st"}, 400);
-    line_of(page, 90, {"stst", "s"}, 400);
-    line_of(page, 250, {"tst"}, 10);
+    // Left column: four lines and, after a wide gap, a fifth; right
+    // column: four lines.
+    Bitmap page(300, 960);
+    column_of(page, 50, 4, 10);
+    column_of(page, 50, 4, 499);
+    column_of(page, 250, 1, 10);
     const PageLayout layout = find_layout(page);
     ASSERT_EQ(layout.blocks.size(), 3u);
-    EXPECT_LT(layout.blocks[0].box.left, 200);
-    EXPECT_LT(layout.blocks[0].box.bottom, 100);
-    EXPECT_LT(layout.blocks[1].box.left, 200);
+    EXPECT_LT(layout.blocks[0].box.right, 440);
+    EXPECT_LT(layout.blocks[0].box.bottom, 200);
+    EXPECT_LT(layout.blocks[1].box.right, 440);
     EXPECT_GT(layout.blocks[1].box.top, 200);
-    EXPECT_GT(layout.blocks[2].box.left, 300);
-    for (const TextBlock& b : layout.blocks) EXPECT_GE(b.lines.size(), 1u);
+    EXPECT_GT(layout.blocks[2].box.left, 490);
+    EXPECT_EQ(layout.blocks[2].lines.size(), 4u);
+}
+
+TEST(PageLayout, ColumnsWithANarrowGapAreReadOneAfterTheOther) {
+    // A heading across the page, two columns 66 columns apart (nearer than
+    // the gap that parts lines of one row), a footnote across the page.
+    Bitmap page(520, 960);
+    line_of(
+        page, 40,
+        {"tssts", "sstst", "tssst", "ststs", "sttss", "tssts", "sstst", "tssst", "ststs", "sttss"});
+    column_of(page, 100, 8, 10);
+    column_of(page, 100, 8, 499);
+    line_of(
+        page, 460,
+        {"tssts", "sstst", "tssst", "ststs", "sttss", "tssts", "sstst", "tssst", "ststs", "sttss"});
+    const PageLayout layout = find_layout(page);
+    ASSERT_EQ(layout.blocks.size(), 4u);
+    const auto& b = layout.blocks;
+    EXPECT_LT(b[0].box.bottom, 50);  // the heading
+    EXPECT_EQ(b[1].lines.size(), 8u);
+    EXPECT_LT(b[1].box.right, 440);  // the left column
+    EXPECT_EQ(b[2].lines.size(), 8u);
+    EXPECT_GT(b[2].box.left, 490);  // the right column
+    EXPECT_GT(b[3].box.top, 420);   // the footnote
+    for (size_t i : {1u, 2u})
+        for (const TextLine& l : b[i].lines) EXPECT_EQ(l.word_starts.size(), 5u);
+}
+
+TEST(PageLayout, ATablesCellsMakeOneLineARow) {
+    // Four rows of three cells, each cell a word, the cells further apart
+    // than the gap that parts lines of one row.
+    Bitmap page(220, 500);
+    for (int32_t r = 0; r < 4; ++r) {
+        line_of(page, 40 + 40 * r, {"tsst"}, 10);
+        line_of(page, 40 + 40 * r, {"ts"}, 200);
+        line_of(page, 40 + 40 * r, {"tt"}, 330);
+    }
+    const PageLayout layout = find_layout(page);
+    std::vector<const TextLine*> lines;
+    for (const TextBlock& b : layout.blocks)
+        for (const TextLine& l : b.lines) lines.push_back(&l);
+    ASSERT_EQ(lines.size(), 4u);
+    for (size_t r = 0; r < 4; ++r) {
+        EXPECT_EQ(lines[r]->chars.size(), 8u);
+        EXPECT_EQ(lines[r]->word_starts, (std::vector<size_t>{0, 4, 6}));
+        EXPECT_NEAR(lines[r]->box.bottom, 39 + 40 * int32_t(r), 1);
+    }
+}
+
+TEST(PageLayout, SpacesThatLineUpInAColumnPartNoColumns) {
+    // Eight lines whose second word starts at the same column: a river of
+    // paper 45 columns wide between the first and second words.
+    Bitmap page(380, 700);
+    for (int32_t i = 0; i < 8; ++i) {
+        line_of(page, 40 + 40 * i, {"tssts"}, 10);
+        line_of(page, 40 + 40 * i, {"sstst", "tssst", "ststs"}, 130);
+    }
+    const PageLayout layout = find_layout(page);
+    ASSERT_EQ(layout.blocks.size(), 1u);
+    ASSERT_EQ(layout.blocks[0].lines.size(), 8u);
+    for (const TextLine& l : layout.blocks[0].lines) EXPECT_EQ(l.chars.size(), 20u);
 }
 
 }  // namespace
