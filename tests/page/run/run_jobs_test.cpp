@@ -41,8 +41,9 @@ TEST(RunJobs, TheThreadsAreSharedOutEvenlyAndEachLaneHasOne) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lane_threads(c.threads, c.jobs), c.widths) << c.threads << " " << c.jobs;
-        if (c.threads >= c.jobs)
+        if (c.threads >= c.jobs) {
             EXPECT_EQ(std::accumulate(c.widths.begin(), c.widths.end(), 0), c.threads);
+        }
     }
 }
 
