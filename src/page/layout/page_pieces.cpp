@@ -44,10 +44,6 @@ bool is_picture_or_border(const Component& c, const Bitmap& ink, int32_t h) {
                     (b.rows() > kEdgePieceSize.value * h || b.cols() > kEdgePieceSize.value * h));
 }
 
-}  // namespace
-
-namespace {
-
 std::vector<int32_t> pieces_at(const ComponentMap& map, const Bitmap& ink, int32_t h) {
     std::vector<int32_t> kept;
     for (size_t i = 0; i < map.components.size(); ++i) {

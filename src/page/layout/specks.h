@@ -1,10 +1,11 @@
 // Specks among a page's pieces of ink: dot-sized pieces (kSpeckSide of the
 // page's letter height both ways) that are not where a dot or a mark would
 // be. A dot is kept on a letter's baseline beside it (a full stop, an
-// ellipsis, a colon's lower dot), over a letter's top (an i's dot, an
-// accent), over another mark (a colon's or a semicolon's upper dot), in a
-// row of like dots (leaders), or inside a larger piece's box (a broken
-// letter's fragment). The rest is dirt on the paper: dropped before lines
+// ellipsis, a colon's lower dot; a comma a little below it), near a
+// letter's top (an i's dot, an accent), under a narrow stem (a !), over
+// another mark (a colon's or a semicolon's upper dot), in a row of like
+// dots (leaders), or inside a larger piece's box (a broken letter's
+// fragment). The rest is dirt on the paper: dropped before lines
 // are made, so it neither becomes a mark nor is stacked into a letter.
 #pragma once
 
