@@ -116,6 +116,7 @@ PYBIND11_MODULE(_readpage, m) {
         .def("hocr", [](const Pages& p) { return readpage::hocr(p.pages); })
         .def("alto", [](const Pages& p) { return readpage::alto(p.pages); })
         .def("word_tsv", [](const Pages& p) { return readpage::word_tsv(p.pages); })
+        .def("pdf", [](const Pages& p) { return py::bytes(readpage::searchable_pdf(p.pages)); })
         .def("word_rows", &word_rows);
     py::class_<readpage::Reader>(m, "Reader")
         .def(py::init([](const std::map<std::string, std::string>& s) {

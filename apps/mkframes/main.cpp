@@ -114,7 +114,8 @@ void check_frames(const Collected& c) {
                  blank.size(), list.c_str());
 }
 
-// No output over an image, the font or the other output.
+// No output over an image, the font or the other output, and none that
+// cannot be written: checked before any frame is made.
 void refuse_clashes(const Settings& s, const std::string& labels_path) {
     std::vector<NamedPath> inputs;
     for (const std::string& image : s.inputs) inputs.push_back({"image", image});
@@ -123,6 +124,7 @@ void refuse_clashes(const Settings& s, const std::string& labels_path) {
                                  {"--labels-file", labels_path},
                                  {"line layout", line_layout_path(s.output)}};
     refuse_output_clashes(inputs, outputs);
+    refuse_unwritable_outputs(outputs);
 }
 
 // The pages' line ends beside the frames; a layout left from an earlier run

@@ -69,7 +69,8 @@ void check_numbers(const Settings& s) {
 }
 
 // No output over the font, an example or --against file (or its labels),
-// or another output.
+// or another output, and none that cannot be written: all checked before
+// the templates are made.
 void refuse_clashes(const Settings& s) {
     std::vector<NamedPath> inputs = {{"font", s.font}};
     for (const std::string& e : s.examples) {
@@ -84,6 +85,7 @@ void refuse_clashes(const Settings& s) {
                                  {"character list", character_list_path(s.output)},
                                  {"--preview", s.preview}};
     refuse_output_clashes(inputs, outputs);
+    refuse_unwritable_outputs(outputs);
 }
 
 int run(const Settings& s) {

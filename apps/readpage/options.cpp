@@ -4,6 +4,7 @@
 
 #include "image/pdf_pages.h"
 #include "page/outputs/parameter_list.h"
+#include "page/run/run_jobs.h"
 #include "state/version.h"
 
 namespace match::readpage {
@@ -62,7 +63,17 @@ void add_options(CLI::App& app, Options& s) {
         ->check(CLI::Range(0.01, 1.0));
     app.add_option("--threads", s.threads, "threads (default: one per core)")
         ->check(CLI::Range(0, 1024));
+    app.add_option("--jobs", s.jobs,
+                   "pages read side by side, the threads shared out between them; the outputs "
+                   "are the same, in the inputs' order (default: one page per " +
+                       std::to_string(kThreadsPerLane) +
+                       " threads, at most the pages; 1 for one page)")
+        ->check(CLI::Range(0, kMaxJobs));
     app.add_flag("--no-deskew", s.no_deskew, "leave a skewed page as it is");
+    app.add_flag("--no-orient", s.no_orient,
+                 "leave a page turned a quarter, upside down or mirrored as it is (by default "
+                 "its lines and the reach of its letters tell which way up it stands, and it is "
+                 "set upright; a page that hardly reads as words is also read mirrored)");
     app.add_flag("--no-reread", s.no_reread,
                  "never read a page a second time: by default a page whose text is mostly not "
                  "words of the list, or whose thin strokes broke, is read again from other ink "
@@ -178,9 +189,11 @@ RunSettings run_settings(const Options& s, const std::string& data_dir) {
     r.reader.split = !s.no_split;
     r.reader.merge = !s.no_merge;
     r.reader.reread = !s.no_reread;
+    r.reader.orient = !s.no_orient;
     r.reader.layout = layout_mode(s.layout);
     if (s.dpi > 0.0) r.pdf_dpi = s.dpi;
     r.threads = s.threads;
+    run.jobs = s.jobs;
     run.skip_text = s.skip_text;
     run.tsv = s.tsv;
     run.hocr = s.hocr;

@@ -23,6 +23,7 @@ struct Options {
     int threshold = 0;     // 0: Sauvola's adaptive threshold
     double sauvola = 0.0;  // 0: chosen per page
     int threads = 0;
+    int jobs = 0;                                  // 0: chosen by the run (run_jobs.h)
     double cascade = kSureReading.value;           // the first reading's sure probability
     double cascade_doubt = kDoubtedReading.value;  // the whole set's model doubts below it
     bool no_cascade = false;
@@ -31,6 +32,7 @@ struct Options {
         static_cast<int>(kDoubtCharacters.value);  // 0: every template when doubted
     bool no_prefilter = false;
     bool no_reread = false;
+    bool no_orient = false;
     bool no_deskew = false, no_context = false, adapt = false, no_split = false, no_merge = false;
 };
 

@@ -40,6 +40,7 @@ int run(const Settings& s) {
     const NamedPath inputs[] = {{"frames file", s.input}};
     const NamedPath outputs[] = {{"-o", s.output}};
     refuse_output_clashes(inputs, outputs);
+    refuse_unwritable_outputs(outputs);
     const FrameGeometry geo = parse_frame_size(s.frame);
     if (s.first < 0)
         throw std::invalid_argument("--first " + std::to_string(s.first) + " is negative");

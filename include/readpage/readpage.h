@@ -77,14 +77,26 @@ struct Block {
     std::vector<Line> lines;  // top to bottom
 };
 
+// A page's image as it was read: 8-bit grey (0 black), rows top to bottom,
+// `width` bytes a row; the page's boxes are in its pixels.
+struct PageImage {
+    int width = 0, height = 0;
+    double dpi = 0.0;  // 0 when the input gave none
+    std::vector<std::uint8_t> grey;
+};
+
 struct Page {
     std::string source;  // the file, or the name the bytes were given
     int index = 0;       // page of the source, from 0
     int width = 0, height = 0;
     double skew_degrees = 0.0;  // the turn undone before reading
+    int turned_degrees = 0;     // and the quarter turns, clockwise, that set it upright
     double sauvola_k = 0.0;     // the binarisation's k (0 with a fixed threshold)
     bool hairlines_joined = false;
     std::vector<Block> blocks;  // in reading order; none when the page holds no text
+    // The image read, kept with Settings::keep_image (a searchable PDF is
+    // made of it); else none.
+    std::shared_ptr<const PageImage> image;
 };
 
 // What the image holds: a page (blocks and columns), text anywhere (each
@@ -100,15 +112,17 @@ struct Settings {
     std::optional<int> threshold;     // a fixed binarisation level, 1 to 255
     std::optional<double> sauvola_k;  // none: chosen per page
     bool deskew = true, reread = true, split = true, merge = true, adapt = false;
+    bool orient = true;  // a page turned a quarter or upside down set upright
     Layout layout = Layout::page;
     std::optional<double> pdf_dpi;  // none: each PDF page's scan resolution
     int threads = 0;                // 0: one per core
+    bool keep_image = false;        // each page keeps its image (Page::image)
 };
 
 // A setting by its name as the program's option has it, without the
 // dashes and with - as _ (templates, ranker, word_list, word_context,
 // data_dir, threshold, sauvola_k, deskew, reread, split, merge, adapt,
-// layout, pdf_dpi, threads), its value as text (true/false, a number, a
+// orient, layout, pdf_dpi, threads, keep_image), its value as text (true/false, a number, a
 // layout's name: page, sparse, single-line, single-word, single-char).
 // Throws Error naming the setting and the value when either is not known.
 READPAGE_API void set_setting(Settings& settings, std::string_view name, std::string_view value);
@@ -162,6 +176,11 @@ READPAGE_API std::string text(std::span<const Page> pages);
 READPAGE_API std::string hocr(std::span<const Page> pages);
 READPAGE_API std::string alto(std::span<const Page> pages);
 READPAGE_API std::string word_tsv(std::span<const Page> pages);
+// A searchable PDF of the pages (their images under an invisible layer of
+// the text read, as the program's --pdf), made of the images the pages
+// kept: read them with keep_image. Throws Error naming a page that kept
+// none, or when the PDF module cannot be loaded.
+READPAGE_API std::string searchable_pdf(std::span<const Page> pages);
 
 // A row of the word table: level 1 page, 2 block, 3 paragraph, 4 line,
 // 5 word; confidence 0 to 100 for a word, -1 for the others.

@@ -50,6 +50,9 @@ READPAGE_C_API const char* readpage_text(readpage_pages* p);
 READPAGE_C_API const char* readpage_hocr(readpage_pages* p);
 READPAGE_C_API const char* readpage_alto(readpage_pages* p);
 READPAGE_C_API const char* readpage_word_tsv(readpage_pages* p);
+/* A searchable PDF of the pages, read with the setting keep_image: its
+ * bytes, *size of them, kept with the pages; NULL (and *size 0) on failure. */
+READPAGE_C_API const void* readpage_searchable_pdf(readpage_pages* p, size_t* size);
 
 /* The characters of every page in reading order, one by one. */
 typedef struct readpage_char_info {

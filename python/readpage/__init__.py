@@ -143,6 +143,10 @@ class Document:
         """The word table as TSV, its heading first."""
         return self._native.word_tsv()
 
+    def to_pdf(self) -> bytes:
+        """A searchable PDF of the pages: read with keep_image=True."""
+        return self._native.pdf()
+
 
 def _setting_text(value: Any) -> str:
     if isinstance(value, bool):
@@ -183,7 +187,8 @@ def _pil_pixels(image: Any) -> tuple[memoryview, int]:
 def read(image: Any, **settings: Any) -> Document:
     """Reads every page of an image: a path (str or os.PathLike: an image file
     or a PDF), bytes of an encoded image or PDF, a NumPy array of uint8
-    (H x W grey, H x W x 3 RGB, H x W x 4 RGBA) or a PIL image."""
+    (H x W grey, H x W x 3 RGB, H x W x 4 RGBA) or a PIL image. Settings are the
+    library's, by name (keep_image=True for to_pdf())."""
     reader = _reader(settings)
     if isinstance(image, (str, os.PathLike)):
         return Document(reader.read_file(os.fspath(image)))

@@ -73,6 +73,15 @@ def test_the_word_table_and_hocr(line):
     assert hocr.count("class=\"ocrx_word\"") == len(words)
 
 
+def test_a_searchable_pdf_of_pages_read_keeping_their_images_is_the_programs(line, tmp_path):
+    doc = readpage.read(line, keep_image=True)
+    written = tmp_path / "line.pdf"
+    subprocess.run([PROGRAM, "--pdf", str(written), line], capture_output=True, check=True)
+    assert doc.to_pdf() == written.read_bytes()
+    with pytest.raises(readpage.Error, match="keep_image"):
+        readpage.read(line).to_pdf()
+
+
 def test_settings_are_keywords_and_failures_are_errors(tmp_path, line):
     assert readpage.read(line, word_context=False, threads=1).to_text()
     cases = [

@@ -24,7 +24,7 @@ struct CharEntry {
 
 struct readpage_pages {
     std::vector<readpage::Page> pages;
-    std::string text, hocr, alto, word_tsv;  // made when first asked for
+    std::string text, hocr, alto, word_tsv, pdf;  // made when first asked for
     std::vector<CharEntry> chars;
 };
 
@@ -46,7 +46,7 @@ auto guarded(Body&& body, decltype(body()) failed) {
 }
 
 readpage_pages* pages_of(std::vector<readpage::Page> pages) {
-    auto* out = new readpage_pages{std::move(pages), {}, {}, {}, {}, {}};
+    auto* out = new readpage_pages{std::move(pages), {}, {}, {}, {}, {}, {}};
     for (size_t p = 0; p < out->pages.size(); ++p)
         for (size_t b = 0; b < out->pages[p].blocks.size(); ++b)
             for (size_t l = 0; l < out->pages[p].blocks[b].lines.size(); ++l) {
@@ -164,6 +164,18 @@ const char* readpage_alto(readpage_pages* p) {
 
 const char* readpage_word_tsv(readpage_pages* p) {
     return made(p, &readpage_pages::word_tsv, readpage::word_tsv);
+}
+
+const void* readpage_searchable_pdf(readpage_pages* p, size_t* size) {
+    if (size != nullptr) *size = 0;
+    return guarded(
+        [&]() -> const void* {
+            if (p == nullptr || size == nullptr) throw readpage::Error("no pages or no size");
+            if (p->pdf.empty()) p->pdf = readpage::searchable_pdf(p->pages);
+            *size = p->pdf.size();
+            return p->pdf.data();
+        },
+        static_cast<const void*>(nullptr));
 }
 
 size_t readpage_char_count(const readpage_pages* p) {

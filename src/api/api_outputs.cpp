@@ -4,6 +4,8 @@
 #include "api_pages.h"
 #include "page/outputs/page_text.h"
 #include "page/outputs/page_writer.h"
+#include "image/pdf_pages.h"
+#include "page/outputs/searchable_pdf.h"
 #include "page/outputs/word_rows.h"
 #include "readpage/readpage.h"
 #include "state/version.h"
@@ -40,6 +42,25 @@ std::string alto(std::span<const Page> pages) {
 
 std::string word_tsv(std::span<const Page> pages) {
     return written(*match::word_tsv_writer(), pages);
+}
+
+std::string searchable_pdf(std::span<const Page> pages) {
+    const std::vector<match::api::SourcedPage> sourced = match::api::reader_pages(pages);
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (!pages[i].image)
+            throw Error("page " + std::to_string(pages[i].index + 1) + " of " + pages[i].source +
+                        " kept no image to make a PDF of: read it with keep_image");
+    try {
+        match::SearchablePdf pdf;
+        for (size_t i = 0; i < pages.size(); ++i) {
+            const PageImage& im = *pages[i].image;
+            pdf.add_page({im.height, im.width, im.grey, im.dpi > 0.0 ? im.dpi : match::kPdfDefaultDpi},
+                         sourced[i].page);
+        }
+        return pdf.bytes();
+    } catch (const std::exception& e) {
+        throw Error(e.what());
+    }
 }
 
 std::vector<WordRow> word_rows(std::span<const Page> pages) {

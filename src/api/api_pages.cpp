@@ -74,6 +74,7 @@ readpage::Page public_page(const ReadPage& page, const std::string& source, int 
     out.width = page.cols;
     out.height = page.rows;
     out.skew_degrees = page.skew_degrees;
+    out.turned_degrees = page.turn_degrees;
     out.sauvola_k = page.sauvola_factor;
     out.hairlines_joined = page.hairlines_joined;
     for (const ReadBlock& b : page.blocks) {
@@ -89,6 +90,7 @@ ReadPage reader_page(const readpage::Page& page) {
     out.rows = page.height;
     out.cols = page.width;
     out.skew_degrees = page.skew_degrees;
+    out.turn_degrees = page.turned_degrees;
     out.sauvola_factor = page.sauvola_k;
     out.hairlines_joined = page.hairlines_joined;
     for (const readpage::Block& b : page.blocks) {

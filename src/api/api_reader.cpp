@@ -1,9 +1,11 @@
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "api_pages.h"
 #include "api_settings.h"
+#include "image/grey_levels.h"
 #include "image/page_file.h"
 #include "image/pixel_page.h"
 #include "page/session/page_session.h"
@@ -24,12 +26,25 @@ auto guarded(Body&& body) {
     }
 }
 
-std::vector<Page> read_input(match::ReadingSession& session, const match::ImageInput& input) {
+// The page as read, with its image when the settings keep it.
+Page page_of(const match::PageReading& read, const std::string& name, int index, bool keep) {
+    Page out = match::api::public_page(read.page, name, index);
+    if (keep && read.ink.grey) {
+        PIX* grey = read.ink.grey.get();
+        const l_int32 res = pixGetXRes(grey);
+        out.image = std::make_shared<const PageImage>(PageImage{
+            pixGetWidth(grey), pixGetHeight(grey), res > 0 ? double(res) : 0.0,
+            match::grey_levels(grey)});
+    }
+    return out;
+}
+
+std::vector<Page> read_input(match::ReadingSession& session, const match::ImageInput& input,
+                             bool keep) {
     const int n = match::count_pages(input);
     std::vector<Page> pages;
     pages.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-        pages.push_back(match::api::public_page(session.read(input, i).page, input.name, i));
+    for (int i = 0; i < n; ++i) pages.push_back(page_of(session.read(input, i), input.name, i, keep));
     return pages;
 }
 
@@ -37,7 +52,9 @@ std::vector<Page> read_input(match::ReadingSession& session, const match::ImageI
 
 struct Reader::State {
     match::ReadingSession session;
-    explicit State(const Settings& s) : session(match::api::session_settings(s)) {
+    bool keep_image = false;
+    explicit State(const Settings& s)
+        : session(match::api::session_settings(s)), keep_image(s.keep_image) {
         session.lexicon();  // a word list that cannot be read refuses the reader
     }
 };
@@ -50,7 +67,8 @@ Reader::Reader(Reader&&) noexcept = default;
 Reader& Reader::operator=(Reader&&) noexcept = default;
 
 std::vector<Page> Reader::read(const std::string& path) {
-    return guarded([&] { return read_input(state_->session, match::file_input(path)); });
+    return guarded([&] { return read_input(state_->session, match::file_input(path), state_->keep_image);
+    });
 }
 
 std::vector<Page> Reader::read_encoded(std::span<const std::uint8_t> bytes,
@@ -58,7 +76,8 @@ std::vector<Page> Reader::read_encoded(std::span<const std::uint8_t> bytes,
     return guarded([&] {
         return read_input(
             state_->session,
-            match::bytes_input(name, std::vector<uint8_t>(bytes.begin(), bytes.end())));
+            match::bytes_input(name, std::vector<uint8_t>(bytes.begin(), bytes.end())),
+            state_->keep_image);
     });
 }
 
@@ -68,8 +87,8 @@ Page Reader::read_pixels(const Pixels& pixels, const std::string& name) {
             match::pixel_page({pixels.data, pixels.width, pixels.height, pixels.stride,
                                static_cast<int>(pixels.format)},
                               name);
-        return match::api::public_page(state_->session.read_grey(grey.get(), name, 0).page, name,
-                                       0);
+        return page_of(state_->session.read_grey(grey.get(), name, 0), name, 0,
+                       state_->keep_image);
     });
 }
 

@@ -86,6 +86,7 @@ SessionSettings session_settings(const readpage::Settings& s) {
     out.reader.split = s.split;
     out.reader.merge = s.merge;
     out.reader.adapt = s.adapt;
+    out.reader.orient = s.orient;
     out.reader.layout = layout_of(s.layout);
     out.pdf_dpi = s.pdf_dpi;
     out.threads = s.threads;
@@ -109,6 +110,8 @@ void set_setting(Settings& s, std::string_view name, std::string_view v) {
     if (name == "split") return void(s.split = flag(name, v));
     if (name == "merge") return void(s.merge = flag(name, v));
     if (name == "adapt") return void(s.adapt = flag(name, v));
+    if (name == "orient") return void(s.orient = flag(name, v));
+    if (name == "keep_image") return void(s.keep_image = flag(name, v));
     if (name == "threshold") return void(s.threshold = number(name, v, 1, 255));
     if (name == "sauvola_k") return void(s.sauvola_k = number(name, v, 0.01, 1.0));
     if (name == "pdf_dpi")

@@ -12,6 +12,7 @@
 
 #include "image/image_params.h"
 #include "image/pix_handle.h"
+#include "platform/worker_pool.h"
 
 namespace match {
 
@@ -24,6 +25,8 @@ struct BinariseOptions {
     std::optional<double> sauvola_factor;  // none: chosen per page (sauvola_factor_for)
     bool deskew = true;
     bool join_hairlines = false;  // Sauvola's ink joined with the page's thin dark strokes
+    int turn_degrees = 0;         // the grey page turned clockwise first (a multiple of 90)
+    bool mirror = false;          // and first of all mirrored, left to right
 };
 
 struct BinaryPage {
@@ -31,7 +34,9 @@ struct BinaryPage {
     double sauvola_factor = 0.0;  // the k used; 0 with a fixed threshold
 };
 
-// The grey page (8 bits, dark ink on light paper) binarised by the options.
-BinaryPage binarise_page(PIX* grey, const BinariseOptions& options);
+// The grey page (8 bits, dark ink on light paper) binarised by the options;
+// Sauvola's thresholds tiled on the pool (none: one thread), the same ink
+// with any pool.
+BinaryPage binarise_page(PIX* grey, const BinariseOptions& options, WorkerPool* pool = nullptr);
 
 }  // namespace match

@@ -27,12 +27,32 @@ InkPage read_ink_page(const std::string& path, int index, const BinariseOptions&
     return ink_page(grey.get(), options, path, index);
 }
 
-InkPage ink_page(PIX* grey, const BinariseOptions& options, const std::string& path, int index) {
+InkPage ink_page(PIX* given, const BinariseOptions& options, const std::string& path, int index,
+                 WorkerPool* pool) {
+    // A page mirrored or turned first is mirrored and turned before
+    // anything else, its skew found on its lines as they then run.
+    const int turn = ((options.turn_degrees % 360) + 360) % 360;
+    PixHandle mirrored, turned_grey;
+    if (options.mirror) {
+        mirrored.reset(pixFlipLR(nullptr, given));
+        if (!mirrored)
+            throw std::runtime_error(page_error_text(path, index, "the page cannot be mirrored"));
+    }
+    PIX* upright = options.mirror ? mirrored.get() : given;
+    if (turn != 0) {
+        turned_grey.reset(pixRotateOrth(upright, turn / 90));
+        if (!turned_grey)
+            throw std::runtime_error(page_error_text(path, index, "the page cannot be turned"));
+        pixCopyResolution(turned_grey.get(), given);
+    }
+    PIX* grey = turn != 0 ? turned_grey.get() : upright;
     InkPage page;
+    page.turn_degrees = turn;
+    page.mirrored = options.mirror;
     page.source_cols = pixGetWidth(grey);
     page.source_rows = pixGetHeight(grey);
     page.grey.reset(pixClone(grey));
-    BinaryPage binary = binarise_page(grey, options);
+    BinaryPage binary = binarise_page(grey, options, pool);
     if (!binary.pix)
         throw std::runtime_error(page_error_text(path, index, "the image cannot be binarised"));
     page.sauvola_factor = binary.sauvola_factor;
@@ -42,7 +62,7 @@ InkPage ink_page(PIX* grey, const BinariseOptions& options, const std::string& p
             // The upright page keeps the page's k, so the choice is made once.
             BinariseOptions same = options;
             if (!same.threshold) same.sauvola_factor = binary.sauvola_factor;
-            BinaryPage again = binarise_page(upright->grey.get(), same);
+            BinaryPage again = binarise_page(upright->grey.get(), same, pool);
             if (again.pix) {
                 binary = std::move(again);
                 page.skew_degrees = upright->degrees;

@@ -16,6 +16,8 @@ namespace match {
 struct InkPage {
     Bitmap ink;
     double skew_degrees = 0.0;      // the turn that was undone (0 when none was found)
+    int turn_degrees = 0;           // the quarter turns, clockwise, made before (options)
+    bool mirrored = false;          // mirrored left to right before that (options)
     double sauvola_factor = 0.0;    // Sauvola's k used (0 with a fixed threshold)
     bool hairlines_joined = false;  // faint thin strokes joined to the ink (join_hairlines)
     int32_t source_rows = 0, source_cols = 0;
@@ -26,7 +28,9 @@ struct InkPage {
 // path, the page and the reason (undecodable, larger than kMaxPagePixels).
 InkPage read_ink_page(const std::string& path, int index, const BinariseOptions& options);
 
-// A grey page made ink; path and index name it in a refusal.
-InkPage ink_page(PIX* grey, const BinariseOptions& options, const std::string& path, int index);
+// A grey page made ink; path and index name it in a refusal. pool: the
+// binarisation's threads (none: one), the same ink with any.
+InkPage ink_page(PIX* grey, const BinariseOptions& options, const std::string& path, int index,
+                 WorkerPool* pool = nullptr);
 
 }  // namespace match

@@ -36,4 +36,22 @@ int64_t ink_count(const Bitmap& b) {
     return std::count(b.ink.begin(), b.ink.end(), uint8_t{1});
 }
 
+Bitmap turned(const Bitmap& b, int degrees) {
+    const int turn = ((degrees % 360) + 360) % 360;
+    if (turn == 0) return b;
+    const bool quarter = turn == 90 || turn == 270;
+    Bitmap out(quarter ? b.cols : b.rows, quarter ? b.rows : b.cols);
+    for (int32_t r = 0; r < b.rows; ++r)
+        for (int32_t c = 0; c < b.cols; ++c) {
+            if (!b.at(r, c)) continue;
+            if (turn == 90)
+                out.set(c, b.rows - 1 - r);
+            else if (turn == 180)
+                out.set(b.rows - 1 - r, b.cols - 1 - c);
+            else
+                out.set(b.cols - 1 - c, r);
+        }
+    return out;
+}
+
 }  // namespace match

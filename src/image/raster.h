@@ -51,6 +51,9 @@ Box box_union(const Box& a, const Box& b);
 // The part of b inside box (which must lie within b).
 Bitmap crop(const Bitmap& b, const Box& box);
 
+// The bitmap turned clockwise by degrees, a multiple of 90.
+Bitmap turned(const Bitmap& b, int degrees);
+
 int64_t ink_count(const Bitmap& b);
 
 }  // namespace match

@@ -126,6 +126,35 @@ TEST(Library, RefusalsAreErrorsNamingTheInputOrSetting) {
     EXPECT_THROW(readpage::Reader{nowhere}, readpage::Error);
 }
 
+TEST(Library, ASearchablePdfIsMadeOfThePagesKeptImagesAndReadsBackAlike) {
+    readpage::Settings s;
+    s.word_context = false;
+    s.keep_image = true;
+    readpage::Reader keeping(s);
+    const std::vector<readpage::Page> kept = keeping.read(kDemo);
+    ASSERT_TRUE(kept[0].image);
+    EXPECT_EQ(kept[0].image->grey.size(), size_t(kept[0].image->width) * kept[0].image->height);
+    EXPECT_EQ(kept[0].image->dpi, 300.0);
+    const std::string pdf = readpage::searchable_pdf(kept);
+    ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    // Read back, the PDF is the page at its size (rendered again, a letter
+    // or two may read otherwise: the Python module's test holds the bytes
+    // to the program's).
+    const std::vector<readpage::Page> back = reader().read_encoded(
+        {reinterpret_cast<const std::uint8_t*>(pdf.data()), pdf.size()}, "demo.pdf");
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].width, kept[0].width);
+    EXPECT_EQ(back[0].height, kept[0].height);
+    try {
+        readpage::searchable_pdf(demo());
+        FAIL() << "a PDF made of pages that kept no image";
+    } catch (const readpage::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "page 1 of " + kDemo +
+                                             " kept no image to make a PDF of: read it with "
+                                             "keep_image");
+    }
+}
+
 TEST(Library, TheCInterfaceReadsAndReportsFailures) {
     readpage_settings* s = readpage_settings_new();
     ASSERT_EQ(readpage_settings_set(s, "word_context", "false"), 0);
@@ -142,6 +171,10 @@ TEST(Library, TheCInterfaceReadsAndReportsFailures) {
     ASSERT_EQ(readpage_char_at(p, 0, &c), 0);
     EXPECT_EQ(std::string(c.text), "R");
     EXPECT_EQ(readpage_char_at(p, readpage_char_count(p), &c), -1);
+    size_t size = 1;
+    EXPECT_EQ(readpage_searchable_pdf(p, &size), nullptr);  // read without keep_image
+    EXPECT_EQ(size, 0u);
+    EXPECT_NE(std::string(readpage_last_error()).find("keep_image"), std::string::npos);
     readpage_pages_free(p);
     EXPECT_EQ(readpage_read_file(r, "/nonexistent/page.png"), nullptr);
     EXPECT_NE(std::string(readpage_last_error()).find("/nonexistent/page.png"), std::string::npos);

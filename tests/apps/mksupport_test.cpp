@@ -153,6 +153,7 @@ TEST(Mksupport, RefusesBadInputsWithOneClearLine) {
         EXPECT_NE(r.status, 0);
         EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("mksupport: "), std::string::npos) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
         EXPECT_FALSE(std::filesystem::exists(out));
     }
     EXPECT_EQ(dir.entries().size(), 1u);  // no temporary files left behind

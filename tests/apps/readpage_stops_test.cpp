@@ -120,10 +120,13 @@ INSTANTIATE_TEST_SUITE_P(ReadpageStops, StoppedRun,
                          });
 
 TEST(ReadpageStops, AReaderOfTheTextThatGoesAwayLeavesTheTablesWhole) {
+    // One page at a time, so that the reader has gone before the second
+    // page's text is out; (read side by side, the three pages' text may
+    // all be in the pipe before it goes: the next test).
     const std::string d = make_temp_dir();
     const std::string page = test::one_line_page(d);
-    const std::string script = command({"--no-context", "--tsv", d + "/t.tsv", "--report",
-                                        d + "/r.jsonl", page, page, page}) +
+    const std::string script = command({"--no-context", "--jobs", "1", "--tsv", d + "/t.tsv",
+                                        "--report", d + "/r.jsonl", page, page, page}) +
                                " 2> " + shell_word(d + "/err") + " | head -c 10 > /dev/null";
     ASSERT_EQ(shell(script), 0);
     EXPECT_EQ(read_file(d + "/err"), "readpage: cannot write standard output: Broken pipe\n");
@@ -131,6 +134,23 @@ TEST(ReadpageStops, AReaderOfTheTextThatGoesAwayLeavesTheTablesWhole) {
     ASSERT_GE(report.size(), 3u);
     EXPECT_EQ(report.back()["type"], "end");
     EXPECT_EQ(report.back()["stopped"], "standard output cannot be written");
+    EXPECT_EQ(read_file(d + "/t.tsv").rfind("page\tblock", 0), 0u);
+}
+
+TEST(ReadpageStops, PagesReadSideBySideStopAtAReaderThatHasGoneAndLeaveTheTablesWhole) {
+    const std::string d = make_temp_dir();
+    const std::string page = test::one_line_page(d);
+    // The reader goes before the first page is read.
+    const std::string script = command({"--no-context", "--jobs", "3", "--tsv", d + "/t.tsv",
+                                        "--report", d + "/r.jsonl", page, page, page, page}) +
+                               " 2> " + shell_word(d + "/err") + " | head -c 0 > /dev/null";
+    ASSERT_EQ(shell(script), 0);
+    EXPECT_EQ(read_file(d + "/err"), "readpage: cannot write standard output: Broken pipe\n");
+    const auto report = testing::report_records(read_file(d + "/r.jsonl"));
+    ASSERT_GE(report.size(), 3u);
+    EXPECT_EQ(report.back()["type"], "end");
+    EXPECT_EQ(report.back()["stopped"], "standard output cannot be written");
+    EXPECT_EQ(report.back()["pages"], 1);  // the page whose text met the closed pipe
     EXPECT_EQ(read_file(d + "/t.tsv").rfind("page\tblock", 0), 0u);
 }
 

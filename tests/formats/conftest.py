@@ -18,9 +18,9 @@ WORD = (74, 80, 272, 140)
 LETTER = (80, 80, 112, 140)
 
 
-def run(*args, stdin=None):
+def run(*args, stdin=None, env=None):
     """The program's exit status, standard output and standard error."""
-    r = subprocess.run([PROGRAM, *args], input=stdin, capture_output=True, timeout=300)
+    r = subprocess.run([PROGRAM, *args], input=stdin, capture_output=True, timeout=300, env=env)
     return r.returncode, r.stdout.decode(), r.stderr.decode()
 
 

@@ -3,6 +3,7 @@ at their scan's resolution or at --dpi, their pages counted as pages, those
 that hold text passed over on request)."""
 
 import json
+import os
 
 from PIL import Image
 
@@ -73,6 +74,10 @@ def test_a_pdf_that_holds_text_is_read_unless_skip_text(tmp_path, line_page):
     status, out, err = run("--no-context", "--skip-text", str(searchable))
     assert (status, out) == (0, "")
     assert "holds text; passed over" in err and err.count("\n") == 1
+    # A scan's page holds an image and no text: it is read.
+    scan = pdf_of(tmp_path, [Image.open(line_page)], 300)
+    status, out, err = run("--no-context", "--skip-text", scan)
+    assert (status, out) == (0, FIRST_LINE), err
 
 
 def test_unreadable_inputs_are_refused_with_one_line(tmp_path):
@@ -84,3 +89,25 @@ def test_unreadable_inputs_are_refused_with_one_line(tmp_path):
     for arg, says in cases:
         status, out, err = run("--no-context", arg)
         assert status == 1 and says in err and err.count("\n") == 1, err
+
+
+def loaded_libraries(*args):
+    """The dynamic loader's own trace of the shared objects a run opened and
+    closed (a library loaded while the program holds its standard error
+    shows at its close)."""
+    status, _, err = run(*args, env={**os.environ, "LD_DEBUG": "files"})
+    assert status == 0, err
+    return err.lower()
+
+
+def test_the_pdf_libraries_are_loaded_only_by_runs_that_read_or_write_a_pdf(tmp_path, line_page):
+    pdf = pdf_of(tmp_path, [Image.open(DEMO).crop(LINE)], 150)
+    cases = [
+        ([line_page], False),
+        ([pdf], True),
+        (["--pdf", str(tmp_path / "out.pdf"), line_page], True),
+    ]
+    for args, loads in cases:
+        opened = loaded_libraries("--no-context", *args)
+        assert ("libreadpage-pdf.so" in opened) == loads, args
+        assert ("poppler" in opened) == loads, args

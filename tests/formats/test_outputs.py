@@ -84,3 +84,62 @@ def test_the_searchable_pdf_gives_the_words_in_order_on_their_boxes(tmp_path):
         placed = [float(x0) * pixel, float(y0) * pixel, float(x1) * pixel, float(y1) * pixel]
         assert all(abs(a - b) <= 3 for a, b in zip(placed, [left, top, left + width,
                                                              top + height])), (placed, left, top)
+
+
+def pdf_pages_text(path):
+    """Each page's words, as pdftotext extracts them."""
+    text = subprocess.run(["pdftotext", str(path), "-"], capture_output=True, check=True)
+    return [page.split() for page in text.stdout.decode().split("\f")[:-1]]
+
+
+def test_every_page_read_is_a_page_of_the_searchable_pdf(tmp_path, line_page):
+    from PIL import Image
+
+    searchable, blank, out = tmp_path / "text.pdf", tmp_path / "blank.png", tmp_path / "out.pdf"
+    assert run("--no-context", "--pdf", str(searchable), line_page)[0] == 0
+    Image.new("L", (400, 100), 255).save(blank)
+    status, text, err = run("--no-context", "--skip-text", "--pdf", str(out), str(searchable),
+                            str(blank), line_page)
+    assert "holds text; passed over" in err and "no text found" in err, err
+    line = text.split("\f")[2].split()
+    assert line, text
+    # The page that held text as it was, the blank scan without text, the
+    # page read with its words.
+    assert pdf_pages_text(out) == [line, [], line]
+
+
+def test_a_pdf_read_keeps_its_own_pages_under_the_text(tmp_path):
+    from PIL import Image
+
+    colour = Image.open(DEMO).convert("RGB")
+    cases = [("straight", colour), ("skewed", colour.rotate(-1.5, fillcolor=(255, 255, 255)))]
+    for name, page in cases:
+        scan, out, words = tmp_path / f"{name}.pdf", tmp_path / f"{name}-out.pdf", tmp_path / "w.tsv"
+        page.save(scan, resolution=300)
+        text = read_demo_like(str(scan), "--pdf", str(out), "--tsv-words", str(words))
+        # Turned text is extracted letter for letter; its gaps as the
+        # extraction sees them (a word may come out in two).
+        extracted = [w for p in pdf_pages_text(out) for w in p]
+        assert "".join(extracted) == "".join(text.split()), name
+        assert name == "skewed" or extracted == text.split()
+        # The scan's own image, in colour and at its size, is the page.
+        images = subprocess.run(["pdfimages", "-list", str(out)], capture_output=True,
+                                check=True).stdout.decode().splitlines()[2:]
+        assert [line.split()[3:6] for line in images] == [["1135", "431", "rgb"]], name
+        if name == "straight":
+            found = re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
+                               r'yMax="([\d.]+)">', subprocess.run(
+                                   ["pdftotext", "-bbox", str(out), "-"], capture_output=True,
+                                   check=True).stdout.decode())
+            boxes = [[int(v) for v in r[6:10]] for r in word_rows(words) if r[0] == "5"]
+            assert len(found) == len(boxes)
+            for (x0, y0, x1, y1), (left, top, width, height) in zip(found, boxes):
+                placed = [float(v) * 300 / 72 for v in (x0, y0, x1, y1)]
+                assert all(abs(a - b) <= 3 for a, b in
+                           zip(placed, [left, top, left + width, top + height])), placed
+
+
+def read_demo_like(path, *outputs):
+    status, out, err = run("--no-context", *outputs, path)
+    assert status == 0, err
+    return out

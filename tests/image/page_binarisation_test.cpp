@@ -12,6 +12,8 @@
 
 #include "common/process_runner.h"
 #include "image/page_image.h"
+#include "image/sauvola_tiles.h"
+#include "platform/worker_pool.h"
 
 namespace match {
 namespace {
@@ -182,6 +184,65 @@ TEST(PageBinarisation, ALargePageIsBinarisedTileByTileAsAWhole) {
         pixDestroy(&whole);
     }
     for (PIX* p : {demo, grey, page}) pixDestroy(&p);
+}
+
+// The demo page tiled over w x h.
+PIX* tiled_demo(l_int32 w, l_int32 h) {
+    PIX* demo = pixRead((std::string(MATCH_SOURCE_DIR) + "/data/demo-page.png").c_str());
+    PIX* grey = pixConvertTo8(demo, 0);
+    PIX* page = pixCreate(w, h, 8);
+    for (l_int32 y = 0; y < h; y += pixGetHeight(grey))
+        for (l_int32 x = 0; x < w; x += pixGetWidth(grey))
+            pixRasterop(page, x, y, pixGetWidth(grey), pixGetHeight(grey), PIX_SRC, grey, 0, 0);
+    pixDestroy(&demo);
+    pixDestroy(&grey);
+    return page;
+}
+
+TEST(PageBinarisation, TheInkIsTheSameBitsOnAnyPoolHoweverThePageIsCut) {
+    struct Size {
+        l_int32 w, h;
+    };
+    const Size sizes[] = {{2600, 2200}, {1783, 1419}, {1135, 431}, {3000, 120}, {90, 40}, {12, 9}};
+    for (const Size z : sizes) {
+        PIX* page = tiled_demo(z.w, z.h);
+        BinariseOptions options;  // k chosen by the page, and a fixed k
+        options.deskew = false;
+        BinariseOptions fixed = options;
+        fixed.sauvola_factor = kBrokenSauvola.value;
+        for (const BinariseOptions& o : {options, fixed}) {
+            const BinaryPage alone = binarise_page(page, o);
+            ASSERT_TRUE(alone.pix) << z.w << "x" << z.h;
+            for (const int threads : {1, 2, 7, 16}) {
+                WorkerPool pool(threads);
+                const BinaryPage shared = binarise_page(page, o, &pool);
+                ASSERT_TRUE(shared.pix);
+                l_int32 same = 0;
+                pixEqual(alone.pix.get(), shared.pix.get(), &same);
+                EXPECT_EQ(same, 1) << z.w << "x" << z.h << " on " << threads << " threads";
+                EXPECT_EQ(shared.sauvola_factor, alone.sauvola_factor);
+            }
+        }
+        pixDestroy(&page);
+    }
+}
+
+TEST(PageBinarisation, APageIsCutTowardsThePoolsThreadsWhileItsTilesHoldTheWindow) {
+    struct Case {
+        int w, h, half, wanted, nx, ny;
+    };
+    const Case cases[] = {
+        {2480, 3508, 35, 1, 2, 3},   // the memory bound's grid
+        {2480, 3508, 35, 12, 3, 4},  // each cut across the tiles' longer side
+        {1783, 1419, 17, 4, 2, 2},  {1783, 1419, 17, 1, 1, 1},
+        {300, 200, 8, 16, 4, 3},  // no tile narrower than 8 half-widths
+        {100, 60, 8, 16, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const TileGrid g = sauvola_grid(c.w, c.h, c.half, c.wanted);
+        EXPECT_EQ(g.nx, c.nx) << c.w << "x" << c.h << " for " << c.wanted;
+        EXPECT_EQ(g.ny, c.ny) << c.w << "x" << c.h << " for " << c.wanted;
+    }
 }
 
 }  // namespace

@@ -180,6 +180,31 @@ inline constexpr Param kCutMargin{"cut_margin", 4, "1/n of the width",
 inline constexpr Param kCutSpacing{"cut_spacing", 2, "columns",
                                    "cuts this near give the same pieces: the first is kept"};
 
+// Which way up the page stands (page_orientation.h). Chosen on the tuning
+// half's pages (180 rendered, 22 document pages, 4 screens: every one
+// found upright) and on 40 of them turned each way (116 of 120 set
+// upright; missed: a light-on-dark screen and one document page at 200 dpi
+// upside down). A letter's nearest neighbour beside it is nearer than the
+// one above or below it in lines that run across.
+inline constexpr Param kQuarterTurnGap{"quarter_turn_gap", 1.5, "times the gap down the page",
+                                       "letters further apart across: the lines run down"};
+inline constexpr Param kNeighbourReach{"neighbour_reach", 3.0, "letter heights",
+                                       "pieces further apart are no neighbours"};
+inline constexpr Param kRisingReach{"rising_reach", 1.25, "x-heights above the baseline",
+                                    "a letter reaching higher rises (b d f h k l t, capitals)"};
+inline constexpr Param kHangingReach{"hanging_reach", 0.25, "x-heights below the baseline",
+                                     "a letter reaching lower hangs (g j p q y)"};
+inline constexpr Param kLeastReachingLetters{"least_reaching_letters", 20, "letters",
+                                             "fewer rising and hanging: the page is left as it is"};
+// Upright, the tuning pages hang at most 0.38 letters per rising one;
+// upside down, 1 to 5.
+inline constexpr Param kSurelyUprightShare{"surely_upright_share", 0.6,
+                                           "hanging letters per rising one",
+                                           "fewer: upright, the page is not tried turned"};
+inline constexpr Param kUpsideDownShare{"upside_down_share", 2.0,
+                                        "times the share turned half round",
+                                        "more hanging letters per rising one: upside down"};
+
 inline constexpr ParamRow kLayoutParams[] = {
     row_of(kMaxPagePieces),     row_of(kLetterSampleArea),
     row_of(kLetterSampleRows),  row_of(kLetterHeightQuantile),
@@ -201,12 +226,11 @@ inline constexpr ParamRow kLayoutParams[] = {
     row_of(kTallReach),         row_of(kDescent),
     row_of(kMinCounterPixels),  row_of(kMaxCuts),
     row_of(kCutMargin),         row_of(kCutSpacing),
-    row_of(kLetterSampleShare), row_of(kSpeckSide),
-    row_of(kMarkFoot),          row_of(kCommaTail),
-    row_of(kMarkReach),         row_of(kDotGap),
-    row_of(kMarkDotGap),        row_of(kLeaderPitch),
-    row_of(kLeaderDots),        row_of(kSpeckLowered),
-    row_of(kLeaderAlign),       row_of(kDotStemWidth),
+    row_of(kQuarterTurnGap), row_of(kNeighbourReach), row_of(kRisingReach), row_of(kHangingReach),
+    row_of(kLeastReachingLetters), row_of(kSurelyUprightShare), row_of(kUpsideDownShare),
+    row_of(kLetterSampleShare), row_of(kSpeckSide), row_of(kMarkFoot), row_of(kCommaTail),
+    row_of(kMarkReach), row_of(kDotGap), row_of(kMarkDotGap), row_of(kLeaderPitch),
+    row_of(kLeaderDots), row_of(kSpeckLowered), row_of(kLeaderAlign), row_of(kDotStemWidth),
 };
 
 }  // namespace match

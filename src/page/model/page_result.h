@@ -64,6 +64,8 @@ struct ReadBlock {
 struct ReadPage {
     int32_t rows = 0, cols = 0;
     double skew_degrees = 0.0;
+    int turn_degrees = 0;  // the quarter turns, clockwise, that set the page upright
+    bool mirrored = false;  // read mirrored left to right (before the turn)
     // How the page was binarised: Sauvola's k (0 with a fixed threshold) and
     // whether its faint thin strokes were joined to the ink (a second reading).
     double sauvola_factor = 0.0;

@@ -58,6 +58,8 @@ class ReportWriter : public PageWriter {
                             {"skew_degrees", page.skew_degrees},
                             {"sauvola_k", page.sauvola_factor},
                             {"hairlines_joined", page.hairlines_joined}};
+        if (page.turn_degrees != 0) j["turned_degrees"] = page.turn_degrees;
+        if (page.mirrored) j["mirrored"] = true;
         if (!page.second_reading.empty()) j["second_reading"] = page.second_reading;
         j["blocks"] = std::move(blocks);
         return dump(j);

@@ -1,277 +1,26 @@
 #include "page/outputs/searchable_pdf.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <map>
-#include <qpdf/JSON.hh>  // complete before the headers that hold it
-#include <qpdf/Pl_Buffer.hh>
-#include <qpdf/Pl_Flate.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
-#include <string>
-#include <utility>
-#include <vector>
-
-#include "page/outputs/markup.h"
+#include "page/outputs/pdf_writing_module.h"
+#include "image/pdf_reading_module.h"
+#include "platform/loadable_module.h"
 
 namespace match {
-namespace {
 
-// Every glyph is this wide, in thousandths of the font size.
-constexpr int kGlyphWidth = 500;
-// Codes a Type 3 font holds (1 to 255; 0 is left unused).
-constexpr int kCodesPerFont = 255;
-// A word's top and bottom about its line's baseline, in this many parts of
-// the block's font size: each pair is a font of its own (the same glyphs
-// with that ascent and descent), so that every word of a block has the
-// block's font size, as text extraction joins a block's lines by, while
-// its glyph box is the word's box.
-constexpr int kHeightSteps = 64;
-
-std::string num(double v) {
-    return fixed(v, 3);
+const PdfWritingModule& pdf_writing_module() {
+    static const auto* module = static_cast<const PdfWritingModule*>(
+        module_entry(kPdfModule, kPdfWritingEntry, "to write PDF files"));
+    return *module;
 }
-
-std::string hex_byte(int v) {
-    char text[4];
-    std::snprintf(text, sizeof text, "%02X", v & 0xFF);
-    return text;
-}
-
-// UTF-16BE of one code point, as hex digits.
-std::string utf16_hex(char32_t c) {
-    const auto unit = [](unsigned u) { return hex_byte(int(u >> 8)) + hex_byte(int(u & 0xFF)); };
-    if (c < 0x10000) return unit(unsigned(c));
-    const unsigned v = unsigned(c) - 0x10000;
-    return unit(0xD800 + (v >> 10)) + unit(0xDC00 + (v & 0x3FF));
-}
-
-std::string compressed(std::span<const uint8_t> bytes) {
-    Pl_Buffer out("image");
-    Pl_Flate flate("flate", &out, Pl_Flate::a_deflate);
-    flate.write(bytes.data(), bytes.size());
-    flate.finish();
-    std::unique_ptr<Buffer> b(out.getBuffer());
-    return {reinterpret_cast<const char*>(b->getBuffer()), b->getSize()};
-}
-
-// Where a character is set: its group of characters (a font's codes) and
-// its code there.
-struct Glyph {
-    size_t group = 0;
-    int code = 0;
-};
-
-// A font of the text layer: a group's glyphs with an ascent and a descent,
-// in kHeightSteps of the font size.
-struct FontKey {
-    size_t group = 0;
-    int ascent = 0, descent = 0;
-    auto operator<=>(const FontKey&) const = default;
-};
-
-std::string font_name(const FontKey& k) {
-    return "/F" + std::to_string(k.group) + "_" + std::to_string(k.ascent) + "_" +
-           std::to_string(k.descent + kHeightSteps * 4);
-}
-
-// A word's ascent and descent about the baseline, in steps; a word wholly
-// above or below the baseline is set on its own bottom or top, since a
-// font's ascent is above its baseline and its descent below.
-std::pair<int, int> heights(double baseline, const Box& b, double size) {
-    int ascent = int(std::lround((baseline - b.top) / size * kHeightSteps));
-    int descent = int(std::lround((baseline - (b.bottom + 1)) / size * kHeightSteps));
-    const int span = std::max(2, int(std::lround(b.rows() / size * kHeightSteps)));
-    if (descent >= 0) return {span - 1, -1};
-    if (ascent <= 0) return {1, 1 - span};
-    return {ascent, descent};
-}
-
-}  // namespace
 
 struct SearchablePdf::Document {
-    QPDF pdf;
-    std::map<char32_t, Glyph> glyphs;
-    std::vector<std::vector<char32_t>> groups;  // each group's characters, by code - 1
-    std::map<FontKey, QPDFObjectHandle> fonts;  // filled in at the end
-
-    Document() { pdf.emptyPDF(); }
-
-    Glyph glyph_of(char32_t c) {
-        if (auto at = glyphs.find(c); at != glyphs.end()) return at->second;
-        if (groups.empty() || groups.back().size() == size_t(kCodesPerFont)) groups.emplace_back();
-        groups.back().push_back(c);
-        const Glyph g{groups.size() - 1, int(groups.back().size())};
-        glyphs.emplace(c, g);
-        return g;
+    const PdfWritingModule& module = pdf_writing_module();
+    PdfTextLayer* layer = module.create();
+    Document() = default;
+    ~Document() {
+        module.destroy(layer);
     }
-
-    QPDFObjectHandle font(const FontKey& k) {
-        auto at = fonts.find(k);
-        if (at == fonts.end())
-            at = fonts.emplace(k, pdf.makeIndirectObject(QPDFObjectHandle::newDictionary())).first;
-        return at->second;
-    }
-
-    // One word's text drawn over its box, on the baseline at `baseline`
-    // (rows of the image) in a font of `size` pixels; page_rows and scale
-    // (points per pixel) turn the image's rows into the page's upward
-    // coordinates.
-    std::string word_ops(const ReadWord& w, double baseline, double size, double page_rows,
-                         double scale, std::map<std::string, QPDFObjectHandle>& used) {
-        if (w.chars.empty() || w.box.empty()) return {};
-        const auto [ascent, descent] = heights(baseline, w.box, size);
-        const double base = w.box.top + size * ascent / double(kHeightSteps);
-        const double natural = double(w.chars.size()) * kGlyphWidth / 1000.0 * size;
-        const double stretch = 100.0 * w.box.cols() / natural;
-        std::string ops = num(stretch) + " Tz 1 0 0 1 " + num(w.box.left * scale) + " " +
-                          num((page_rows - base) * scale) + " Tm\n";
-        std::string name, run;
-        const auto flush = [&] {
-            if (!run.empty()) ops += "<" + run + "> Tj\n";
-            run.clear();
-        };
-        for (const ReadChar& c : w.chars) {
-            const Glyph g = glyph_of(c.ch);
-            const FontKey key{g.group, ascent, descent};
-            if (font_name(key) != name) {
-                flush();
-                name = font_name(key);
-                used.emplace(name, font(key));
-                ops += name + " " + num(size * scale) + " Tf\n";
-            }
-            run += hex_byte(g.code);
-        }
-        flush();
-        return ops;
-    }
-
-    QPDFObjectHandle image_object(const PagePixels& image) {
-        QPDFObjectHandle img = QPDFObjectHandle::newStream(&pdf);
-        img.replaceStreamData(compressed(image.grey), QPDFObjectHandle::newName("/FlateDecode"),
-                              QPDFObjectHandle::newNull());
-        QPDFObjectHandle dict = img.getDict();
-        dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-        dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-        dict.replaceKey("/Width", QPDFObjectHandle::newInteger(image.cols));
-        dict.replaceKey("/Height", QPDFObjectHandle::newInteger(image.rows));
-        dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
-        dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
-        return img;
-    }
-
-    // The text of a block, every word in the block's font size: its
-    // tallest line's height.
-    std::string block_ops(const ReadBlock& b, double page_rows, double scale,
-                          std::map<std::string, QPDFObjectHandle>& used) {
-        int32_t size = 1;
-        for (const ReadLine& l : b.lines) size = std::max(size, l.box.rows());
-        std::string ops;
-        for (const ReadLine& l : b.lines)
-            for (const ReadWord& w : l.words) {
-                const double middle = (w.box.left + w.box.right + 1) / 2.0;
-                ops += word_ops(w, l.metrics.baseline_at(middle), size, page_rows, scale, used);
-            }
-        return ops;
-    }
-
-    void add(const PagePixels& image, const ReadPage& page) {
-        const double scale = 72.0 / image.dpi;
-        const double width = image.cols * scale, height = image.rows * scale;
-        std::string content =
-            "q " + num(width) + " 0 0 " + num(height) + " 0 0 cm /Im0 Do Q\nBT 3 Tr\n";
-        std::map<std::string, QPDFObjectHandle> used;
-        for (const ReadBlock& b : page.blocks) content += block_ops(b, image.rows, scale, used);
-        content += "ET\n";
-        QPDFObjectHandle font_dict = QPDFObjectHandle::newDictionary();
-        for (const auto& [name, f] : used) font_dict.replaceKey(name, f);
-        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-        resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-        resources.getKey("/XObject").replaceKey("/Im0", image_object(image));
-        resources.replaceKey("/Font", font_dict);
-        QPDFObjectHandle p = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-            "<< /Type /Page /MediaBox [0 0 " + num(width) + " " + num(height) + "] >>"));
-        p.replaceKey("/Resources", resources);
-        p.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
-        QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(p), false);
-    }
-
-    QPDFObjectHandle to_unicode(const std::vector<char32_t>& chars) {
-        std::string map =
-            "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-            "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-            "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
-        for (size_t from = 0; from < chars.size(); from += 100) {
-            const size_t to = std::min(chars.size(), from + 100);
-            map += std::to_string(to - from) + " beginbfchar\n";
-            // Appended piece by piece: g++ 12 warns wrongly on a literal
-            // plus a string here.
-            for (size_t i = from; i < to; ++i)
-                map.append("<")
-                    .append(hex_byte(int(i + 1)))
-                    .append("> <")
-                    .append(utf16_hex(chars[i]))
-                    .append(">\n");
-            map += "endbfchar\n";
-        }
-        map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-        return QPDFObjectHandle::newStream(&pdf, map);
-    }
-
-    // What every font of a group shares: its glyphs, their widths, codes
-    // and characters.
-    struct GroupObjects {
-        QPDFObjectHandle procs, encoding, widths, to_unicode;
-    };
-
-    GroupObjects group_objects(const std::vector<char32_t>& chars) {
-        const QPDFObjectHandle empty =
-            QPDFObjectHandle::newStream(&pdf, std::to_string(kGlyphWidth) + " 0 d0\n");
-        QPDFObjectHandle procs = QPDFObjectHandle::newDictionary();
-        std::string differences = "[1", widths = "[";
-        for (size_t i = 0; i < chars.size(); ++i) {
-            const std::string name = "/g" + std::to_string(i + 1);
-            procs.replaceKey(name, empty);
-            differences += " " + name;
-            widths += std::to_string(kGlyphWidth) + " ";
-        }
-        return {pdf.makeIndirectObject(procs),
-                pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Encoding /Differences " +
-                                                               differences + "] >>")),
-                pdf.makeIndirectObject(QPDFObjectHandle::parse(widths + "]")), to_unicode(chars)};
-    }
-
-    void fill_font(const FontKey& k, QPDFObjectHandle font, const GroupObjects& g) {
-        const std::string a = std::to_string(k.ascent * 1000 / kHeightSteps),
-                          d = std::to_string(k.descent * 1000 / kHeightSteps);
-        const std::string box = "[0 " + d + " " + std::to_string(kGlyphWidth) + " " + a + "]";
-        font.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
-        font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type3"));
-        font.replaceKey("/FontBBox", QPDFObjectHandle::parse(box));
-        font.replaceKey("/FontMatrix", QPDFObjectHandle::parse("[0.001 0 0 0.001 0 0]"));
-        font.replaceKey("/CharProcs", g.procs);
-        font.replaceKey("/Encoding", g.encoding);
-        font.replaceKey("/FirstChar", QPDFObjectHandle::newInteger(1));
-        font.replaceKey("/LastChar", QPDFObjectHandle::newInteger(long(groups[k.group].size())));
-        font.replaceKey("/Widths", g.widths);
-        font.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
-        font.replaceKey("/ToUnicode", g.to_unicode);
-        font.replaceKey("/FontDescriptor",
-                        pdf.makeIndirectObject(QPDFObjectHandle::parse(
-                            "<< /Type /FontDescriptor /FontName /ReadpageText /Flags 4 /FontBBox " +
-                            box + " /ItalicAngle 0 /Ascent " + a + " /Descent " + d +
-                            " /CapHeight " + a + " /StemV 0 >>")));
-    }
-
-    void fill_fonts() {
-        std::vector<GroupObjects> shared;
-        for (const std::vector<char32_t>& chars : groups) shared.push_back(group_objects(chars));
-        for (auto& [key, f] : fonts) fill_font(key, f, shared[key.group]);
-    }
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
 };
 
 SearchablePdf::SearchablePdf() : doc_(std::make_unique<Document>()) {}
@@ -279,17 +28,21 @@ SearchablePdf::SearchablePdf() : doc_(std::make_unique<Document>()) {}
 SearchablePdf::~SearchablePdf() = default;
 
 void SearchablePdf::add_page(const PagePixels& image, const ReadPage& page) {
-    doc_->add(image, page);
+    doc_->module.add_page(*doc_->layer, image, page);
+}
+
+void SearchablePdf::copy_page(const ImageInput& input, int index) {
+    doc_->module.copy_page(*doc_->layer, input, index);
+}
+
+void SearchablePdf::add_read_page(const ImageInput& input, int index, const PagePixels& image,
+                                 const ReadPage& page, double degrees) {
+    if (!doc_->module.overlay_page(*doc_->layer, input, index, image, page, degrees))
+        add_page(image, page);
 }
 
 std::string SearchablePdf::bytes() {
-    doc_->fill_fonts();
-    QPDFWriter writer(doc_->pdf);
-    writer.setOutputMemory();
-    writer.setDeterministicID(true);
-    writer.write();
-    const std::shared_ptr<Buffer> b = writer.getBufferSharedPointer();
-    return {reinterpret_cast<const char*>(b->getBuffer()), b->getSize()};
+    return doc_->module.bytes(*doc_->layer);
 }
 
 }  // namespace match

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "image/image_input.h"
 #include "page/model/page_result.h"
 
 namespace match {
@@ -33,6 +34,16 @@ class SearchablePdf {
 
     // The page is added at once, its image compressed.
     void add_page(const PagePixels& image, const ReadPage& page);
+    // A page of a PDF read, as it is (one that holds text of its own and
+    // was passed over).
+    void copy_page(const ImageInput& input, int index);
+    // A page read from a PDF: the input's own page (its images as they
+    // were, in colour), the text laid over it; `image` is the page as it
+    // was rendered and read, turned by `degrees` (clockwise) to read it.
+    // Where the page cannot take the text (drawn turned, or of another
+    // size), the image read is the page, as add_page makes it.
+    void add_read_page(const ImageInput& input, int index, const PagePixels& image,
+                       const ReadPage& page, double degrees);
     // The whole file (an empty document has no pages).
     std::string bytes();
 

@@ -27,11 +27,20 @@ LineRecord framed_line(const PagePieces& pieces, TextLine& line) {
 
 PageRecord first_reading(PageLayout layout, const PassContext& ctx) {
     PageRecord page;
+    // The lines framed side by side (each reads the pieces and its own
+    // characters alone), each into its place.
+    std::vector<TextLine*> lines;
     for (TextBlock& block : layout.blocks) {
         BlockRecord b{block.box, {}};
-        for (TextLine& line : block.lines) b.lines.push_back(framed_line(layout.pieces, line));
+        b.lines.resize(block.lines.size());
+        for (TextLine& line : block.lines) lines.push_back(&line);
         page.blocks.push_back(std::move(b));
     }
+    std::vector<LineRecord*> records;
+    for (BlockRecord& b : page.blocks)
+        for (LineRecord& l : b.lines) records.push_back(&l);
+    ctx.pool.run(lines.size(),
+                 [&](size_t i, int) { *records[i] = framed_line(layout.pieces, *lines[i]); });
     page.pieces = std::move(layout.pieces);
     std::vector<CharRecord*> framed;
     std::vector<const Bitmap*> frames;

@@ -5,6 +5,7 @@
 #include "page/reading/broken_letters.h"
 #include "page/reading/char_readings.h"
 #include "page/reading/first_reading.h"
+#include "page/reading/one_character.h"
 #include "page/reading/one_word_lines.h"
 #include "page/reading/pass_context.h"
 #include "page/reading/touching_letters.h"
@@ -17,6 +18,14 @@ namespace match {
 ReadPage read_page(const Bitmap& ink, const PageTemplates& templates,
                    const ReaderSettings& settings, WorkerPool& pool) {
     const PassContext ctx{templates, settings, pool};
+    if (settings.layout == LayoutMode::character) {
+        ReadPage page = read_one_character(ink, ctx);
+        page.rows = ink.rows;
+        page.cols = ink.cols;
+        finish_lines(page);
+        release_sources(page);
+        return page;
+    }
     PageRecord record = first_reading(find_layout(ink, settings.layout), ctx);
     if (settings.merge) mend_broken_letters(record, ctx);
     if (settings.split) cut_touching_letters(record, ctx);

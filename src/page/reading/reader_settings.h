@@ -16,6 +16,7 @@ struct ReaderSettings {
     bool merge = true;                 // pieces of a broken letter read as one where it fits better
     bool adapt = false;  // a second pass with templates from the page (needs a lexicon)
     bool reread = true;  // a page that reads badly read again from other ink
+    bool orient = true;  // a page (or sparse text) turned a quarter or upside down set upright
     LayoutMode layout = LayoutMode::page;
 };
 

@@ -34,9 +34,26 @@ inline constexpr Param kTargetRatio{"target_ratio", 2.0, "support points per sam
 inline constexpr Param kSecondPieces{"second_pieces", 2.0, "times the first reading's pieces",
                                      "a second ink holding more is noise made ink: not fitted"};
 
+// An image of one character gives no line: among the heights its own is
+// tried as, an x-height letter with a descender below it this deep (p, g,
+// y in text faces reach 0.3 to 0.5 x-heights down).
+inline constexpr Param kOneCharDescent{"one_char_descent", 0.4, "x-heights below the baseline",
+                                       "a lone character's height tried as a descender letter's"};
+
+// A mirrored page reads as fragments of reversed words: hardly any of its
+// characters in listed words (0.19 on the demo page mirrored, 0.21 on a
+// rendered tuning page). Of 206 tuning pages (rendered, documents,
+// screens) read right, 204 hold 0.73 or more, and the two light-on-dark
+// screens none.
+inline constexpr Param kMirrorBelow{"mirror_below", 0.3, "share of characters in listed words",
+                                    "a page reading worse is also read mirrored"};
+inline constexpr Param kLeastMirrorChars{"least_mirror_chars", size_t{40}, "characters",
+                                         "a page of fewer (a label, a blank page) is not"};
+
 inline constexpr ParamRow kReadingParams[] = {
     row_of(kConfidentShortest), row_of(kConfidentLength), row_of(kMinExamples),
     row_of(kCompared),          row_of(kTargetRatio),     row_of(kSecondPieces),
+    row_of(kOneCharDescent),  row_of(kMirrorBelow),     row_of(kLeastMirrorChars),
 };
 
 }  // namespace match

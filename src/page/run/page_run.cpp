@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "image/grey_levels.h"
 #include "image/pdf_pages.h"
 #include "input/output_file.h"
 #include "page/outputs/debug_image.h"
@@ -25,8 +27,10 @@
 #include "page/outputs/page_writer.h"
 #include "page/outputs/searchable_pdf.h"
 #include "page/run/run_inputs.h"
+#include "page/run/run_jobs.h"
 #include "page/run/run_stop.h"
 #include "page/session/page_session.h"
+#include "platform/ordered_work.h"
 #include "platform/output_clash.h"
 #include "platform/printable_text.h"
 #include "platform/standard_descriptors.h"
@@ -62,6 +66,7 @@ struct RunState {
     RunHeader header;
     int pages = 0, refused = 0, skipped = 0, total = 0;
     int finished_pages = 0;             // pages whose part of every output is made
+    int jobs = 1;                       // pages read side by side
     int failed_writes = 0;              // debug images that could not be written
     std::atomic<bool> finished{false};  // the outputs are written (or being written)
     bool progress = false;              // a progress line on the terminal
@@ -189,25 +194,18 @@ void put_page_text(RunState& run, const std::string& text) {
     put_text(part);
 }
 
-// The grey page the ink was made of, for the searchable PDF.
-std::vector<uint8_t> grey_levels(PIX* grey) {
-    const l_int32 w = pixGetWidth(grey), h = pixGetHeight(grey), wpl = pixGetWpl(grey);
-    std::vector<uint8_t> out(size_t(w) * size_t(h));
-    const l_uint32* data = pixGetData(grey);
-    for (l_int32 r = 0; r < h; ++r) {
-        const l_uint32* line = data + std::ptrdiff_t(r) * wpl;
-        for (l_int32 c = 0; c < w; ++c)
-            out[size_t(r) * size_t(w) + size_t(c)] = GET_DATA_BYTE(line, c);
-    }
-    return out;
-}
-
-void add_pdf_page(SearchablePdf& pdf, const InkPage& ink, const ReadPage& page) {
+// The page in the searchable PDF: a page of a PDF read keeps its own page
+// under the text (from_pdf), any other is the grey image read.
+void add_pdf_page(SearchablePdf& pdf, const InkPage& ink, const ReadPage& page,
+                  const ImageInput* from_pdf = nullptr, int index = 0) {
     const std::vector<uint8_t> levels = grey_levels(ink.grey.get());
     const l_int32 res = pixGetXRes(ink.grey.get());
-    pdf.add_page({pixGetHeight(ink.grey.get()), pixGetWidth(ink.grey.get()), levels,
-                  res > 0 ? double(res) : kPdfDefaultDpi},
-                 page);
+    const PagePixels image{pixGetHeight(ink.grey.get()), pixGetWidth(ink.grey.get()), levels,
+                           res > 0 ? double(res) : kPdfDefaultDpi};
+    if (from_pdf != nullptr && ink.turn_degrees == 0 && !ink.mirrored)
+        pdf.add_read_page(*from_pdf, index, image, page, ink.skew_degrees);
+    else
+        pdf.add_page(image, page);
 }
 
 // A page's part of the text and of every other output (join), as one step
@@ -229,17 +227,21 @@ void commit_page(RunState& run, const std::string& text, Join join) {
 }
 
 // A page that could not be read: its line on standard error, its empty
-// part of the text, its record in the outputs that keep one.
-void refuse_page(RunState& run, const PageSource& at, const std::string& why) {
+// part of the text, its record in the outputs that keep one; in a PDF
+// written, the page as in_pdf adds it, where the page was decoded (a scan
+// stays a page of the document though no text was found on it).
+void refuse_page(RunState& run, const PageSource& at, const std::string& why,
+                 const std::function<void(SearchablePdf&)>& in_pdf = {}) {
     note(run, why);
     commit_page(run, {}, [&] {
         ++run.refused;
         for (Output& o : run.outputs) o.text += o.writer->refused(at, printable_line(why));
+        if (run.pdf && in_pdf) in_pdf(*run.pdf);
     });
 }
 
 void write_page(const RunSettings& s, const PageSource& at, const PageReading& best,
-                RunState& run) {
+                const ImageInput* from_pdf, RunState& run) {
     const ReadPage& page = best.page;
     if (!s.debug_image.empty()) {
         try {
@@ -250,48 +252,119 @@ void write_page(const RunSettings& s, const PageSource& at, const PageReading& b
         }
     }
     if (!holds_text(page)) {
-        refuse_page(run, at, page_error_text(at.file, at.index, "no text found"));
+        refuse_page(run, at, page_error_text(at.file, at.index, "no text found"),
+                    [&](SearchablePdf& pdf) {
+                        if (from_pdf != nullptr)
+                            pdf.copy_page(*from_pdf, at.index);
+                        else
+                            add_pdf_page(pdf, best.ink, ReadPage{});
+                    });
         return;
     }
     commit_page(run, page_text(page), [&] {
         for (Output& o : run.outputs) o.text += o.writer->page(page, at);
-        if (run.pdf) add_pdf_page(*run.pdf, best.ink, page);
+        if (run.pdf) add_pdf_page(*run.pdf, best.ink, page, from_pdf, at.index);
     });
 }
 
-// Reads every page of one input, each refusal a line on standard error.
-// uncounted: why the input's pages could not be counted (it stands as one
-// page, refused).
-void read_input(const RunSettings& s, const ImageInput& input, int pages,
-                const std::string& uncounted, ReadingSession& session, RunState& run) {
-    if (!uncounted.empty()) {
-        refuse_page(run, source_of(input, 0, ++run.pages), uncounted);
-        return;
+// A page of the run: its input, and its index there (an input whose pages
+// could not be counted stands as one page, refused).
+struct PageTask {
+    size_t input = 0;
+    int index = 0;
+};
+
+// What became of a page: its reading, or why it was refused or passed over.
+struct PageOutcome {
+    std::optional<PageReading> read;
+    std::string refused;  // a line on standard error
+    std::string skipped;  // a note on standard error
+};
+
+std::vector<PageTask> page_tasks(const std::vector<int>& pages) {
+    std::vector<PageTask> tasks;
+    for (size_t i = 0; i < pages.size(); ++i)
+        for (int p = 0; p < pages[i]; ++p) tasks.push_back({i, p});
+    return tasks;
+}
+
+// The progress line: the page whose outputs are written next (the pages
+// after it may be being read beside it).
+void show_progress(const RunState& run) {
+    if (!run.progress || run.finished_pages >= run.total) return;
+    const std::lock_guard<std::mutex> held(standard_error_lock());
+    std::fprintf(stderr, "\r\033[Kreadpage: page %d of %d", run.finished_pages + 1, run.total);
+    std::fflush(stderr);
+}
+
+// Reads one page; what refuses it is its outcome, save a word list that
+// cannot be read (the run cannot go on).
+PageOutcome read_task(const RunSettings& s, const ImageInput& input, int index,
+                      const std::string& uncounted, ReadingSession& session, WorkerPool& pool) {
+    if (!uncounted.empty()) return {{}, uncounted, {}};
+    if (is_pdf(input) && s.skip_text && pdf_page_has_text(input, index))
+        return {{}, {}, "note: " + page_error_text(input.name, index, "holds text; passed over")};
+    try {
+        PageReading read = session.read(input, index, pool);
+        // What waits for its turn to be written keeps only what its outputs
+        // take: the grey page for the PDF, the ink for the debug image.
+        if (s.pdf.empty()) read.ink.grey.reset();
+        if (s.debug_image.empty()) read.ink.ink = Bitmap();
+        return {std::move(read), {}, {}};
+    } catch (const WordListError&) {
+        throw;
+    } catch (const std::exception& e) {
+        return {{}, e.what(), {}};
     }
-    const bool pdf = is_pdf(input);
-    for (int i = 0; i < pages; ++i) {
-        const PageSource at = source_of(input, i, ++run.pages);
-        if (run.progress) {
-            const std::lock_guard<std::mutex> held(standard_error_lock());
-            std::fprintf(stderr, "\r\033[Kreadpage: page %d of %d", at.number, run.total);
-            std::fflush(stderr);
-        }
-        if (pdf && s.skip_text && pdf_page_has_text(input, i)) {
-            note(run, "note: " + page_error_text(input.name, i, "holds text; passed over"));
-            commit_page(run, {}, [&] { ++run.skipped; });
-            continue;
-        }
-        std::optional<PageReading> read;
-        try {
-            read = session.read(input, i);
-        } catch (const WordListError&) {
-            throw;
-        } catch (const std::exception& e) {
-            refuse_page(run, at, e.what());
-            continue;
-        }
-        write_page(s, at, *read, run);
+}
+
+// A page's part of every output, in its turn.
+void commit_outcome(const RunSettings& s, const ImageInput& input, const PageSource& at,
+                    const PageOutcome& outcome, RunState& run) {
+    if (!outcome.skipped.empty()) {
+        note(run, outcome.skipped);
+        commit_page(run, {}, [&] {
+            ++run.skipped;
+            if (!run.pdf) return;
+            try {
+                run.pdf->copy_page(input, at.index);  // its own text kept
+            } catch (const std::exception& e) {
+                note(run, e.what());
+                ++run.failed_writes;
+            }
+        });
+    } else if (outcome.read) {
+        write_page(s, at, *outcome.read, is_pdf(input) ? &input : nullptr, run);
+    } else {
+        refuse_page(run, at, outcome.refused);
     }
+}
+
+// Every page of every input, `lanes` of them read side by side (each with
+// its own pool of threads), each joining the outputs in its turn.
+void read_all(const RunSettings& s, const std::vector<ImageInput>& inputs,
+              const std::vector<int>& pages, const std::vector<std::string>& uncounted,
+              ReadingSession& session, RunState& run) {
+    const std::vector<PageTask> tasks = page_tasks(pages);
+    const std::vector<int> widths = lane_threads(thread_count(s.reading.threads), run.jobs);
+    std::vector<std::unique_ptr<WorkerPool>> pools;
+    if (run.jobs > 1) {
+        session.lexicon();  // waited for once, before the lanes share it
+        for (const int w : widths) pools.push_back(std::make_unique<WorkerPool>(w));
+    }
+    const auto make = [&](size_t item, int lane) {
+        const PageTask& t = tasks[item];
+        WorkerPool& pool = pools.empty() ? session.pool() : *pools[size_t(lane)];
+        return read_task(s, inputs[t.input], t.index, uncounted[t.input], session, pool);
+    };
+    const auto take = [&](size_t item, PageOutcome&& outcome) {
+        const PageTask& t = tasks[item];
+        const PageSource at = source_of(inputs[t.input], t.index, ++run.pages);
+        commit_outcome(s, inputs[t.input], at, outcome, run);
+        show_progress(run);
+    };
+    show_progress(run);
+    make_in_order<PageOutcome>(tasks.size(), run.jobs, lane_window(run.jobs), make, take);
 }
 
 void write_bytes(HeldOutput* file, const std::string& bytes) {
@@ -366,7 +439,10 @@ int read_held(const RunSettings& s, const std::vector<ImageInput>& inputs,
                       session_lexicon_path(s.reading)};
         run.total = total;
     }
-    ReadingSession session(s.reading);
+    run.jobs = run_jobs(s.jobs, total, thread_count(s.reading.threads));
+    SessionSettings reading = s.reading;
+    if (run.jobs > 1) reading.threads = 1;  // each lane brings its own pool
+    ReadingSession session(reading);
     if (session.missing_word_list())
         note(run, std::string("note: no word list at ") + kLexiconPaths[0] +
                       " (Debian package wamerican); words are read by their shapes alone");
@@ -374,8 +450,7 @@ int read_held(const RunSettings& s, const std::vector<ImageInput>& inputs,
     run.text_on_terminal = run.progress && isatty(STDOUT_FILENO) != 0;
     std::optional<std::string> lost;
     try {
-        for (size_t i = 0; i < inputs.size(); ++i)
-            read_input(s, inputs[i], pages[i], uncounted[i], session, run);
+        read_all(s, inputs, pages, uncounted, session, run);
         session.lexicon();  // a word list that cannot be read fails the run even with no page read
     } catch (const TextLost& e) {
         lost = e.what();

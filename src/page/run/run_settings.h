@@ -15,6 +15,7 @@ struct RunSettings {
     std::vector<std::string> pages;
     SessionSettings reading;
     bool skip_text = false;  // a PDF's pages that already hold text passed over
+    int jobs = 0;            // pages read side by side; 0: chosen by run_jobs
     // Empty: not written.
     std::string tsv, hocr, report, debug_image, tsv_words, alto, pdf;
 };

@@ -79,9 +79,13 @@ const Lexicon& ReadingSession::lexicon() {
 }
 
 PageReading ReadingSession::read(const ImageInput& input, int index) {
+    return read(input, index, pool_);
+}
+
+PageReading ReadingSession::read(const ImageInput& input, int index, WorkerPool& pool) {
     try {
         const PixHandle grey = read_grey_page(input, index, settings_.pdf_dpi);
-        return read_grey(grey.get(), input.name, index);
+        return read_grey(grey.get(), input.name, index, pool);
     } catch (const WordListError&) {
         throw;
     } catch (const std::exception& e) {
@@ -94,12 +98,17 @@ PageReading ReadingSession::read(const ImageInput& input, int index) {
 }
 
 PageReading ReadingSession::read_grey(PIX* grey, const std::string& name, int index) {
-    InkPage ink = ink_page(grey, settings_.binarise, name, index);
+    return read_grey(grey, name, index, pool_);
+}
+
+PageReading ReadingSession::read_grey(PIX* grey, const std::string& name, int index,
+                                      WorkerPool& pool) {
+    InkPage ink = ink_page(grey, settings_.binarise, name, index, &pool);
     const ReaderSettings reader = reader_for(settings_.reader, lexicon());
     const InkSource again = [&](const BinariseOptions& options) {
-        return ink_page(grey, options, name, index);
+        return ink_page(grey, options, name, index, &pool);
     };
-    return read_page_image(std::move(ink), again, settings_.binarise, templates_, reader, pool_);
+    return read_page_image(std::move(ink), again, settings_.binarise, templates_, reader, pool);
 }
 
 }  // namespace match

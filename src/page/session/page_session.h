@@ -53,9 +53,14 @@ class ReadingSession {
     // ("page N of FILE: why", whatever stage refused it: undecodable, too
     // large, too many pieces), or WordListError.
     PageReading read(const ImageInput& input, int index);
+    // The same with a pool of the caller's: pages read side by side, each
+    // with a pool of its own, share the session (its templates and word
+    // list are only read) once lexicon() has been waited for.
+    PageReading read(const ImageInput& input, int index, WorkerPool& pool);
     // The same from a grey page (8 bits); name and index name it in a
     // refusal.
     PageReading read_grey(PIX* grey, const std::string& name, int index);
+    PageReading read_grey(PIX* grey, const std::string& name, int index, WorkerPool& pool);
 
     // The word list, waited for; throws WordListError when it cannot be read.
     const Lexicon& lexicon();
@@ -66,6 +71,8 @@ class ReadingSession {
     bool missing_word_list() const { return settings_.context && lexicon_path_.empty(); }
     const std::string& templates_path() const { return templates_.path; }
     const SessionSettings& settings() const { return settings_; }
+    // The pool the session reads its pages with by default.
+    WorkerPool& pool() { return pool_; }
 
   private:
     SessionSettings settings_;

@@ -9,11 +9,11 @@
 
 #include "image/image_input.h"
 
-namespace match {
+namespace match::pdf {
 
 // Dots per inch (the larger of across and down); none when the page draws
 // no image. Throws std::runtime_error naming the input when it cannot be
 // read as a PDF or has no such page.
 std::optional<double> largest_image_dpi(const ImageInput& input, int index);
 
-}  // namespace match
+}  // namespace match::pdf

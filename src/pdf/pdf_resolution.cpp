@@ -1,4 +1,4 @@
-#include "image/pdf_resolution.h"
+#include "pdf/pdf_resolution.h"
 
 #include <cmath>
 #include <exception>
@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
-namespace match {
+#include "pdf/qpdf_input.h"
+
+namespace match::pdf {
 namespace {
 
 // The linear part of a content stream's matrix: where the unit square's
@@ -109,13 +111,7 @@ std::optional<double> largest_image_dpi(const ImageInput& input, int index) {
     Largest largest;
     try {
         QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        if (input.bytes)
-            pdf.processMemoryFile(input.name.c_str(),
-                                  reinterpret_cast<const char*>(input.bytes->data()),
-                                  input.bytes->size());
-        else
-            pdf.processFile(input.name.c_str());
+        open_input(pdf, input);
         std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
         if (index < 0 || size_t(index) >= pages.size())
             throw std::runtime_error("no page " + std::to_string(index + 1));
@@ -129,4 +125,4 @@ std::optional<double> largest_image_dpi(const ImageInput& input, int index) {
     return largest.dpi;
 }
 
-}  // namespace match
+}  // namespace match::pdf
