@@ -38,6 +38,36 @@ inline constexpr Param kSpeckShare{"speck_share", 150, "1/n of a letter height s
                                    "a smaller piece is a speck: a full stop covers more"};
 inline constexpr Param kLeastPieceSide{"least_piece_side", 2, "pixels",
                                        "a piece below this both ways (a lone pixel) is a speck"};
+// Specks (specks): a dot-sized piece is kept only where a dot or a mark
+// would be. Sizes are the page's letter height's, taken again without the
+// pieces far below it when specks had lowered it.
+inline constexpr Param kLetterSampleShare{
+    "letter_sample_share", 0.25, "letter heights",
+    "a lower piece is left out of the letter height taken again"};
+inline constexpr Param kSpeckLowered{
+    "speck_lowered", 1.25, "letter heights",
+    "the height taken again is the letter height when it is more than this"};
+inline constexpr Param kSpeckSide{"speck_side", 0.25, "letter heights",
+                                  "a piece no larger both ways is dot-sized: a full stop's size"};
+inline constexpr Param kMarkFoot{"mark_foot", 0.12, "letter heights",
+                                 "a dot's bottom this near a letter's is on its baseline"};
+inline constexpr Param kCommaTail{"comma_tail", 0.3, "letter heights",
+                                  "a comma's bottom is this far below its letters' baseline"};
+inline constexpr Param kMarkReach{"mark_reach", 1.5, "letter heights",
+                                  "a full stop is this near a letter on its baseline"};
+inline constexpr Param kDotGap{"dot_gap", 0.3, "letter heights",
+                               "an i's dot or an accent is this near its letter's top"};
+inline constexpr Param kDotStemWidth{
+    "dot_stem_width", 1.5, "dot widths",
+    "the stem over a !'s dot is at most this wide: a letter's foot is wider"};
+inline constexpr Param kMarkDotGap{"mark_dot_gap", 0.5, "letter heights",
+                                   "a colon's upper dot is this near the mark below it"};
+inline constexpr Param kLeaderPitch{"leader_pitch", 1.0, "letter heights",
+                                    "dots of a row of leaders or an ellipsis are this near"};
+inline constexpr Param kLeaderDots{"leader_dots", 4, "dots",
+                                   "like dots in a row, this many or more, are leaders"};
+inline constexpr Param kLeaderAlign{"leader_align", 0.34, "dot heights",
+                                    "the dots of a row of leaders line up this closely"};
 // Rules are long and at most half a letter height thick.
 inline constexpr Param kRuleLength{"rule_length", 8, "letter heights",
                                    "a thin piece wider than this is a rule"};
@@ -291,6 +321,18 @@ inline constexpr ParamRow kLayoutParams[] = {
     row_of(kLeastReachingLetters),
     row_of(kSurelyUprightShare),
     row_of(kUpsideDownShare),
+    row_of(kLetterSampleShare),
+    row_of(kSpeckSide),
+    row_of(kMarkFoot),
+    row_of(kCommaTail),
+    row_of(kMarkReach),
+    row_of(kDotGap),
+    row_of(kMarkDotGap),
+    row_of(kLeaderPitch),
+    row_of(kLeaderDots),
+    row_of(kSpeckLowered),
+    row_of(kLeaderAlign),
+    row_of(kDotStemWidth),
 };
 
 }  // namespace match

@@ -1,10 +1,12 @@
 #include "page/layout/page_pieces.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include "image/quantile.h"
+#include "page/layout/specks.h"
 
 namespace match {
 namespace {
@@ -42,18 +44,29 @@ bool is_picture_or_border(const Component& c, const Bitmap& ink, int32_t h) {
                     (b.rows() > kEdgePieceSize.value * h || b.cols() > kEdgePieceSize.value * h));
 }
 
+std::vector<int32_t> pieces_at(const ComponentMap& map, const Bitmap& ink, int32_t h) {
+    std::vector<int32_t> kept;
+    for (size_t i = 0; i < map.components.size(); ++i) {
+        const Component& c = map.components[i];
+        if (is_speck(c, h) || is_rule(c, h) || is_picture_or_border(c, ink, h)) continue;
+        kept.push_back(static_cast<int32_t>(i));
+    }
+    return kept;
+}
+
 }  // namespace
 
+// The pieces at the page's letter height (unless specks lowered it), less
+// the specks (specks.h).
 PagePieces text_pieces(const Bitmap& ink) {
     PagePieces out;
     out.map = connected_components(ink);
-    const int32_t h = letter_height(out.map);
+    const int32_t h = speck_proof_height(out.map, letter_height(out.map));
     if (h == 0) return out;
-    for (size_t i = 0; i < out.map.components.size(); ++i) {
-        const Component& c = out.map.components[i];
-        if (is_speck(c, h) || is_rule(c, h) || is_picture_or_border(c, ink, h)) continue;
-        out.kept.push_back(static_cast<int32_t>(i));
-    }
+    const std::vector<int32_t> kept = pieces_at(out.map, ink, h);
+    const std::vector<int32_t> dirt = find_specks(out.map, kept, h);
+    std::set_difference(kept.begin(), kept.end(), dirt.begin(), dirt.end(),
+                        std::back_inserter(out.kept));
     if (out.kept.size() > kMaxPagePieces.value) {
         throw std::invalid_argument(
             std::to_string(out.kept.size()) + " pieces of ink, more than the limit of " +
