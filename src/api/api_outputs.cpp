@@ -2,9 +2,9 @@
 #include <string>
 
 #include "api_pages.h"
+#include "image/pdf_pages.h"
 #include "page/outputs/page_text.h"
 #include "page/outputs/page_writer.h"
-#include "image/pdf_pages.h"
 #include "page/outputs/searchable_pdf.h"
 #include "page/outputs/word_rows.h"
 #include "readpage/readpage.h"
@@ -54,8 +54,9 @@ std::string searchable_pdf(std::span<const Page> pages) {
         match::SearchablePdf pdf;
         for (size_t i = 0; i < pages.size(); ++i) {
             const PageImage& im = *pages[i].image;
-            pdf.add_page({im.height, im.width, im.grey, im.dpi > 0.0 ? im.dpi : match::kPdfDefaultDpi},
-                         sourced[i].page);
+            pdf.add_page(
+                {im.height, im.width, im.grey, im.dpi > 0.0 ? im.dpi : match::kPdfDefaultDpi},
+                sourced[i].page);
         }
         return pdf.bytes();
     } catch (const std::exception& e) {

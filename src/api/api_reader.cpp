@@ -32,9 +32,9 @@ Page page_of(const match::PageReading& read, const std::string& name, int index,
     if (keep && read.ink.grey) {
         PIX* grey = read.ink.grey.get();
         const l_int32 res = pixGetXRes(grey);
-        out.image = std::make_shared<const PageImage>(PageImage{
-            pixGetWidth(grey), pixGetHeight(grey), res > 0 ? double(res) : 0.0,
-            match::grey_levels(grey)});
+        out.image = std::make_shared<const PageImage>(
+            PageImage{pixGetWidth(grey), pixGetHeight(grey), res > 0 ? double(res) : 0.0,
+                      match::grey_levels(grey)});
     }
     return out;
 }
@@ -44,7 +44,8 @@ std::vector<Page> read_input(match::ReadingSession& session, const match::ImageI
     const int n = match::count_pages(input);
     std::vector<Page> pages;
     pages.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) pages.push_back(page_of(session.read(input, i), input.name, i, keep));
+    for (int i = 0; i < n; ++i)
+        pages.push_back(page_of(session.read(input, i), input.name, i, keep));
     return pages;
 }
 
@@ -67,8 +68,8 @@ Reader::Reader(Reader&&) noexcept = default;
 Reader& Reader::operator=(Reader&&) noexcept = default;
 
 std::vector<Page> Reader::read(const std::string& path) {
-    return guarded([&] { return read_input(state_->session, match::file_input(path), state_->keep_image);
-    });
+    return guarded(
+        [&] { return read_input(state_->session, match::file_input(path), state_->keep_image); });
 }
 
 std::vector<Page> Reader::read_encoded(std::span<const std::uint8_t> bytes,
@@ -87,8 +88,7 @@ Page Reader::read_pixels(const Pixels& pixels, const std::string& name) {
             match::pixel_page({pixels.data, pixels.width, pixels.height, pixels.stride,
                                static_cast<int>(pixels.format)},
                               name);
-        return page_of(state_->session.read_grey(grey.get(), name, 0), name, 0,
-                       state_->keep_image);
+        return page_of(state_->session.read_grey(grey.get(), name, 0), name, 0, state_->keep_image);
     });
 }
 

@@ -86,8 +86,8 @@ InkPage ink_page(PIX* given, const BinariseOptions& options, const std::string& 
             if (again.pix) {
                 binary = std::move(again);
                 page.skew_degrees = upright->degrees;
-                page.grey =
-                    grey == oriented ? std::move(upright->grey) : turned_by(oriented, upright->degrees);
+                page.grey = grey == oriented ? std::move(upright->grey)
+                                             : turned_by(oriented, upright->degrees);
                 if (!page.grey)
                     throw std::runtime_error(
                         page_error_text(path, index, "the image cannot be turned upright"));

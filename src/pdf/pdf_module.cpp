@@ -8,14 +8,11 @@
 
 namespace {
 
-constexpr match::PdfReadingModule kReading{match::pdf::count_pdf_pages,
-                                           match::pdf::page_holds_text, match::pdf::render_page};
-constexpr match::PdfWritingModule kWriting{match::pdf::new_text_layer,
-                                           match::pdf::delete_text_layer,
-                                           match::pdf::add_text_layer_page,
-                                           match::pdf::copy_source_page,
-                                           match::pdf::overlay_source_page,
-                                           match::pdf::text_layer_bytes};
+constexpr match::PdfReadingModule kReading{match::pdf::count_pdf_pages, match::pdf::page_holds_text,
+                                           match::pdf::render_page};
+constexpr match::PdfWritingModule kWriting{
+    match::pdf::new_text_layer,   match::pdf::delete_text_layer,   match::pdf::add_text_layer_page,
+    match::pdf::copy_source_page, match::pdf::overlay_source_page, match::pdf::text_layer_bytes};
 
 }  // namespace
 

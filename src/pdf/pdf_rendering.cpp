@@ -86,11 +86,11 @@ PixHandle render_page(const ImageInput& input, int index, std::optional<double> 
     const double w = std::ceil(size.width() * res / 72.0),
                  h = std::ceil(size.height() * res / 72.0);
     if (w * h > double(kMaxPagePixels.value))
-        throw std::runtime_error(
-            page_error_text(input.name, index,
-                            std::to_string(int64_t(w)) + " x " + std::to_string(int64_t(h)) +
-                                " pixels at " + std::to_string(int(std::lround(res))) +
-                                " dpi, more than the limit of " + std::to_string(kMaxPagePixels.value)));
+        throw std::runtime_error(page_error_text(
+            input.name, index,
+            std::to_string(int64_t(w)) + " x " + std::to_string(int64_t(h)) + " pixels at " +
+                std::to_string(int(std::lround(res))) + " dpi, more than the limit of " +
+                std::to_string(kMaxPagePixels.value)));
     poppler::page_renderer renderer;
     renderer.set_image_format(poppler::image::format_gray8);
     renderer.set_render_hint(poppler::page_renderer::antialiasing, true);

@@ -243,8 +243,7 @@ struct PdfTextLayer {
         const double f = box.lly + cy - std::sin(a) * cx - std::cos(a) * cy;
         const std::string text = "Q\nq " + num(std::cos(a)) + " " + num(std::sin(a)) + " " +
                                  num(-std::sin(a)) + " " + num(std::cos(a)) + " " + num(e) + " " +
-                                 num(f) + " cm\n" + text_ops(page, image.rows, scale, used) +
-                                 "Q\n";
+                                 num(f) + " cm\n" + text_ops(page, image.rows, scale, used) + "Q\n";
         copy.addPageContents(QPDFObjectHandle::newStream(&pdf, "q\n"), true);
         copy.addPageContents(QPDFObjectHandle::newStream(&pdf, text), false);
         QPDFObjectHandle resources = copy.getAttribute("/Resources", true);

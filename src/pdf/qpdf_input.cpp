@@ -8,7 +8,8 @@ namespace match::pdf {
 void open_input(QPDF& pdf, const ImageInput& input) {
     pdf.setSuppressWarnings(true);
     if (input.bytes)
-        pdf.processMemoryFile(input.name.c_str(), reinterpret_cast<const char*>(input.bytes->data()),
+        pdf.processMemoryFile(input.name.c_str(),
+                              reinterpret_cast<const char*>(input.bytes->data()),
                               input.bytes->size());
     else
         pdf.processFile(input.name.c_str());

@@ -29,8 +29,8 @@ std::vector<std::filesystem::path> module_folders() {
     const std::filesystem::path own = own_folder();
     std::vector<std::filesystem::path> out;
     if (!own.empty()) {
-        out.push_back(own / "readpage");                 // beside an installed library
-        out.push_back(own / "lib" / "readpage");         // beside a program in the build tree
+        out.push_back(own / "readpage");          // beside an installed library
+        out.push_back(own / "lib" / "readpage");  // beside a program in the build tree
         out.push_back(own.parent_path() / "lib" / "readpage");  // a program in bin/
 #ifdef MATCH_MODULE_DIR_FROM_BIN
         out.push_back(own / MATCH_MODULE_DIR_FROM_BIN);  // bin/ to the installed libdir
@@ -42,7 +42,8 @@ std::vector<std::filesystem::path> module_folders() {
 
 }  // namespace
 
-const void* module_entry(std::string_view module, std::string_view symbol, std::string_view purpose) {
+const void* module_entry(std::string_view module, std::string_view symbol,
+                         std::string_view purpose) {
     const std::string file = "lib" + std::string(module) + ".so";
     std::string looked, why = "not found";
     for (const std::filesystem::path& dir : module_folders()) {

@@ -16,7 +16,8 @@ namespace match {
 // where the module was built from other sources. Throws std::runtime_error
 // saying which module could not be loaded, where it was looked for and why,
 // for `purpose` (say "to read PDF files").
-const void* module_entry(std::string_view module, std::string_view symbol, std::string_view purpose);
+const void* module_entry(std::string_view module, std::string_view symbol,
+                         std::string_view purpose);
 
 // Changes whenever what a module's entry point gives back changes shape.
 inline constexpr int kModuleVersion = 1;

@@ -243,7 +243,7 @@ inline constexpr Param kCutSpacing{"cut_spacing", 2, "columns",
 inline constexpr Param kQuarterTurnGap{"quarter_turn_gap", 1.5, "times the gap down the page",
                                        "letters further apart across: the lines run down"};
 inline constexpr Param kTurnNeighbourReach{"turn_neighbour_reach", 3.0, "letter heights",
-                                       "pieces further apart are no neighbours"};
+                                           "pieces further apart are no neighbours"};
 inline constexpr Param kRisingReach{"rising_reach", 1.25, "x-heights above the baseline",
                                     "a letter reaching higher rises (b d f h k l t, capitals)"};
 inline constexpr Param kHangingReach{"hanging_reach", 0.25, "x-heights below the baseline",

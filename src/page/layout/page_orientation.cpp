@@ -34,9 +34,10 @@ Gaps neighbour_gaps(std::vector<Box> boxes, bool across, int32_t height) {
         for (size_t j = i + 1; j < boxes.size(); ++j) {
             const double gap = start(boxes[j]) - end(boxes[i]) - 1;
             if (gap > reach) break;
-            const int32_t overlap = std::min(hi(boxes[i]), hi(boxes[j])) -
-                                    std::max(lo(boxes[i]), lo(boxes[j])) + 1;
-            const int32_t shorter = std::min(hi(boxes[i]) - lo(boxes[i]), hi(boxes[j]) - lo(boxes[j])) + 1;
+            const int32_t overlap =
+                std::min(hi(boxes[i]), hi(boxes[j])) - std::max(lo(boxes[i]), lo(boxes[j])) + 1;
+            const int32_t shorter =
+                std::min(hi(boxes[i]) - lo(boxes[i]), hi(boxes[j]) - lo(boxes[j])) + 1;
             if (gap >= 0.0 && 2 * overlap >= shorter && (nearest < 0.0 || gap < nearest))
                 nearest = gap;
         }

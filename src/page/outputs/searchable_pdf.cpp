@@ -1,7 +1,7 @@
 #include "page/outputs/searchable_pdf.h"
 
-#include "page/outputs/pdf_writing_module.h"
 #include "image/pdf_reading_module.h"
+#include "page/outputs/pdf_writing_module.h"
 #include "platform/loadable_module.h"
 
 namespace match {
@@ -16,9 +16,7 @@ struct SearchablePdf::Document {
     const PdfWritingModule& module = pdf_writing_module();
     PdfTextLayer* layer = module.create();
     Document() = default;
-    ~Document() {
-        module.destroy(layer);
-    }
+    ~Document() { module.destroy(layer); }
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 };
@@ -36,7 +34,7 @@ void SearchablePdf::copy_page(const ImageInput& input, int index) {
 }
 
 void SearchablePdf::add_read_page(const ImageInput& input, int index, const PagePixels& image,
-                                 const ReadPage& page, double degrees) {
+                                  const ReadPage& page, double degrees) {
     if (!doc_->module.overlay_page(*doc_->layer, input, index, image, page, degrees))
         add_page(image, page);
 }

@@ -58,8 +58,8 @@ std::vector<CharRecognition> recognise(const PassContext& ctx, const PageTemplat
         leaders.push_back(frames[f]);
         if (!places.empty()) leader_places.push_back(places[f]);
     }
-    const std::vector<CharRecognition> read = recognise_frames(
-        leaders, set, ctx.settings.weights, ctx.pool, release, leader_places);
+    const std::vector<CharRecognition> read =
+        recognise_frames(leaders, set, ctx.settings.weights, ctx.pool, release, leader_places);
     tally(ctx, read);
     std::vector<CharRecognition> out;
     out.reserve(frames.size());

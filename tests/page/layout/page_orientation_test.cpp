@@ -25,7 +25,8 @@ TEST(PageOrientation, TheDemoPageTurnedEachWayIsToldAsItStands) {
                  {90, PageTurn::quarter},
                  {180, PageTurn::upside_down},
                  {270, PageTurn::quarter}};
-    for (const auto& c : cases) EXPECT_EQ(page_turn(turned(demo_ink(), c.degrees)), c.turn) << c.degrees;
+    for (const auto& c : cases)
+        EXPECT_EQ(page_turn(turned(demo_ink(), c.degrees)), c.turn) << c.degrees;
 }
 
 TEST(PageOrientation, UprightHangsFewerLettersPerRisingOneThanUpsideDown) {
