@@ -351,27 +351,37 @@ void add_text_layer_page(PdfTextLayer& layer, const PagePixels& image, const Rea
     layer.add(image, page);
 }
 
-void copy_source_page(PdfTextLayer& layer, const ImageInput& input, int index) {
-    auto source = std::make_unique<QPDF>();
-    open_input(*source, input);
-    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*source).getAllPages();
+namespace {
+
+// The input's page `index`, its file opened for it.
+struct SourcePage {
+    std::unique_ptr<QPDF> file;
+    QPDFPageObjectHelper page;
+};
+
+SourcePage source_page(const ImageInput& input, int index) {
+    auto file = std::make_unique<QPDF>();
+    open_input(*file, input);
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*file).getAllPages();
     if (index < 0 || size_t(index) >= pages.size())
         throw std::runtime_error("cannot read PDF " + input.name + ": no page " +
                                  std::to_string(index + 1));
-    QPDFPageDocumentHelper(layer.pdf).addPage(pages[size_t(index)], false);
-    layer.sources.emplace_back(std::move(source), input);
+    return {std::move(file), pages[size_t(index)]};
+}
+
+}  // namespace
+
+void copy_source_page(PdfTextLayer& layer, const ImageInput& input, int index) {
+    SourcePage source = source_page(input, index);
+    QPDFPageDocumentHelper(layer.pdf).addPage(source.page, false);
+    layer.sources.emplace_back(std::move(source.file), input);
 }
 
 bool overlay_source_page(PdfTextLayer& layer, const ImageInput& input, int index,
                          const PagePixels& image, const ReadPage& page, double degrees) {
-    auto source = std::make_unique<QPDF>();
-    open_input(*source, input);
-    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*source).getAllPages();
-    if (index < 0 || size_t(index) >= pages.size())
-        throw std::runtime_error("cannot read PDF " + input.name + ": no page " +
-                                 std::to_string(index + 1));
-    if (!layer.overlay(pages[size_t(index)], image, page, degrees)) return false;
-    layer.sources.emplace_back(std::move(source), input);
+    SourcePage source = source_page(input, index);
+    if (!layer.overlay(source.page, image, page, degrees)) return false;
+    layer.sources.emplace_back(std::move(source.file), input);
     return true;
 }
 
