@@ -14,13 +14,13 @@ Everything is drawn from seeded generators: the same samples every run.
 """
 import concurrent.futures
 import glob
-import importlib.machinery
-import importlib.util
 import io
 import os
 import random
 import re
+import runpy
 import subprocess
+import types
 
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -38,11 +38,7 @@ RECORD = [("label", "<u4"), ("kind", "u1"), ("pad", "u1", 3), ("place", "<f4", 7
 def bench_pages():
     """bench/pages as a module: its FAMILIES, family_of and FONT_PACKAGES."""
     path = os.path.join(ROOT, "bench", "pages")
-    loader = importlib.machinery.SourceFileLoader("bench_pages", path)
-    spec = importlib.util.spec_from_loader("bench_pages", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
-    return module
+    return types.SimpleNamespace(**runpy.run_path(path, run_name="bench_pages"))
 
 
 def package_of(paths):

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "image/quantile.h"
-#include "page/layout/specks.h"
+#include "page/layout/stray_dots.h"
 
 namespace match {
 namespace {
@@ -57,7 +57,7 @@ std::vector<int32_t> pieces_at(const ComponentMap& map, const Bitmap& ink, int32
 }  // namespace
 
 // The pieces at the page's letter height (unless specks lowered it), less
-// the specks (specks.h).
+// the specks (stray_dots.h).
 PagePieces text_pieces(const Bitmap& ink) {
     PagePieces out;
     out.map = connected_components(ink);

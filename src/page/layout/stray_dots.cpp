@@ -1,4 +1,4 @@
-#include "page/layout/specks.h"
+#include "page/layout/stray_dots.h"
 
 #include <algorithm>
 #include <cmath>
