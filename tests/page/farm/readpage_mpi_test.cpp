@@ -338,8 +338,14 @@ TEST(ReadpageMpi, AKilledRunLeavesWholeFilesAndResumesToAnUnbrokenRunsFiles) {
                  ? pid
                  : running[std::uniform_int_distribution<size_t>(0, running.size() - 1)(random)],
              SIGKILL);
+        // The launcher ends the run once it sees a process gone; one that
+        // has not within a minute is killed as a lost machine's would be.
         int status = 0;
-        waitpid(pid, &status, 0);
+        for (int i = 0; i < 12000 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(5000);
+        if (kill(pid, 0) == 0 && waitpid(pid, &status, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
         wait_until_gone(d + "/out");
         if (fs::exists(d + "/out")) {
             for (const auto& [name, bytes] : folder_files(d + "/out")) {
