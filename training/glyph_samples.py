@@ -4,8 +4,8 @@ and as screen text, clean and degraded, then framed by the page reader's
 own binarisation, layout and framing (build/training/glyph_frames).
 
 A module of train-glyph-screen. The faces come from bench/pages' FAMILIES
-(tuning half only) and must belong to a font package of
-/work/shared/fonts-allowed.txt's list (bench/pages FONT_PACKAGES), never
+(tuning half only) and must belong to a font package of the training
+list (bench/pages FONT_PACKAGES), never
 fonts-liberation or fonts-freefont-ttf, and of fonts-urw-base35 only URW
 Bookman, C059 and URW Gothic. The texts are the tuning texts of
 bench/pages-text (never the measuring ones), words of
@@ -96,8 +96,7 @@ def tuning_faces(per_family=16):
     """{family: [font paths]}: the tuning half's faces with the Latin letters
     and digits, from allowed packages, the plain styles first."""
     pages = bench_pages()
-    allowed = {l.strip() for l in open("/work/shared/fonts-allowed.txt") if l.strip() and not l.startswith("#")}
-    allowed = (allowed & set(pages.FONT_PACKAGES)) - set(NEVER)
+    allowed = set(pages.FONT_PACKAGES) - set(NEVER)
     files = sorted({f for f in glob.glob("/usr/share/fonts/**/*", recursive=True) + glob.glob(pages.GYRE + "/*")
                     if f.lower().endswith((".ttf", ".otf"))})
     candidates = [f for f in files if pages.family_of(f)[0] == "tuning"
